@@ -1,0 +1,32 @@
+# The two entry points: `make run` and `make test`. Both install missing
+# Debian packages first (tools/debian-packages), then build with CMake.
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test asan format clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+build: deps
+	@cmake --preset dev >/dev/null
+	@cmake --build --preset dev -j $(JOBS)
+
+run: build
+	./build/griffkompass
+
+test: build
+	@ctest --preset dev -j $(JOBS)
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+format:
+	@find app chords ui tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build build-asan

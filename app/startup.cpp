@@ -1,0 +1,41 @@
+#include "startup.h"
+
+#include "design_fonts.h"
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <string_view>
+
+namespace griffkompass {
+
+namespace {
+bool isSet(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value;
+}
+} // namespace
+
+std::optional<QString> missingDisplay(int argc, char **argv)
+{
+    if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM"))
+        return std::nullopt;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "-platform")
+            return std::nullopt;
+    }
+    return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber es ist keine "
+                          "Anzeige da (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt).");
+}
+
+void prepareApplication(QApplication &)
+{
+    // The title the desktop shows for the program. Not the display name:
+    // Qt would append that to every window caption.
+    QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
+    QGuiApplication::setDesktopFileName(QStringLiteral("griffkompass"));
+    installFontSubstitutes();
+}
+
+} // namespace griffkompass

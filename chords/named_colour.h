@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+
+namespace griffkompass {
+
+// The fixed colours the program draws with. Colours taken from the desktop's
+// scheme (form colour, 3D light, window text) are not among them.
+enum class NamedColour : std::uint8_t {
+    Black,
+    White,
+    Maroon,
+    Red,
+    Green,
+    Lime,
+    Navy,
+    Blue,
+    Olive,
+    Yellow,
+    Gray,
+    Silver,
+    MediumGray,
+    Cream,
+};
+
+// 0xRRGGBB
+constexpr std::uint32_t rgb(NamedColour colour)
+{
+    switch (colour) {
+    case NamedColour::Black: return 0x000000;
+    case NamedColour::White: return 0xFFFFFF;
+    case NamedColour::Maroon: return 0x800000;
+    case NamedColour::Red: return 0xFF0000;
+    case NamedColour::Green: return 0x008000;
+    case NamedColour::Lime: return 0x00FF00;
+    case NamedColour::Navy: return 0x000080;
+    case NamedColour::Blue: return 0x0000FF;
+    case NamedColour::Olive: return 0x808000;
+    case NamedColour::Yellow: return 0xFFFF00;
+    case NamedColour::Gray: return 0x808080;
+    case NamedColour::Silver: return 0xC0C0C0;
+    case NamedColour::MediumGray: return 0xA0A0A4;
+    case NamedColour::Cream: return 0xFFFBF0;
+    }
+    return 0x000000;
+}
+
+} // namespace griffkompass

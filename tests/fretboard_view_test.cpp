@@ -1,0 +1,234 @@
+// The board as drawn: each element probed at pixels only it covers.
+#include "chord_catalogue.h"
+#include "fretboard_geometry.h"
+#include "fretboard_view.h"
+#include "main_window.h"
+#include "root_presets.h"
+#include "widget_test_support.h"
+
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+namespace {
+
+// Inside dot (k, f) but above its string line and clear of its finger number.
+QPoint dotProbe(int k, int f) { return board::dotBox(k, f).center() - QPoint(0, 8); }
+
+// Inside a barre marker, below its label.
+QPoint barreProbe(const QRect &barre) { return barre.bottomLeft() + QPoint(4, -4); }
+
+QColor colourOf(GuitarString s) { return toQColor(lookOf(s).lineColour); }
+
+} // namespace
+
+class FretboardViewTest : public QObject
+{
+    Q_OBJECT
+
+    TForm1 *m_form = nullptr;
+
+    QImage showAndGrab(const ChordDiagram &d)
+    {
+        m_form->board()->showDiagram(d);
+        return grabImage(*m_form);
+    }
+    QColor form() const { return formColour(m_form->palette()); }
+
+private slots:
+    void initTestCase() { pinStyleAndPalette(); }
+    void init()
+    {
+        m_form = new TForm1;
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    }
+    void cleanup() { delete m_form; }
+
+    void startsBlankAndBlankShowsNothing()
+    {
+        QVERIFY(m_form->board()->diagram() == BlankDiagram);
+        const QImage image = showAndGrab(BlankDiagram);
+        for (int k = 1; k <= kStringCount; ++k) {
+            for (int f = 1; f <= kFretCount; ++f)
+                QCOMPARE(pixelAt(image, dotProbe(k, f)), form());
+            QCOMPARE(countPixels(image, board::openMark(k),
+                                 toQColor(lookOf(stringNumber(k)).openMarkColour)),
+                     0);
+        }
+        for (int k : {1, 5, 6})
+            QCOMPARE(countPixels(image, board::muteMark(k), toQColor(NamedColour::Red)), 0);
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre1)), form());
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre2)), form());
+    }
+
+    void fixedDrawingIsThere()
+    {
+        const QImage image = showAndGrab(BlankDiagram);
+        for (GuitarString s : kAllStrings) {
+            const QRect line = board::stringLine(number(s));
+            // Over the nut, between frets and over a fret wire: the string lies on top.
+            for (int x : {130, 170, 220, 470})
+                QCOMPARE(pixelAt(image, {x, line.center().y()}), colourOf(s));
+        }
+        // Nut and fret wires between the strings.
+        QCOMPARE(pixelAt(image, {132, 137}), toQColor(NamedColour::Gray));
+        for (int j = 1; j <= kFretCount; ++j)
+            QCOMPARE(pixelAt(image, {board::fretWire(j).center().x(), 164}),
+                     toQColor(NamedColour::Gray));
+        // Name boxes alternate between the form colour and medium gray.
+        for (int k = 1; k <= kStringCount; ++k)
+            QCOMPARE(pixelAt(image, board::stringName(k).topLeft() + QPoint(1, 1)),
+                     k % 2 ? form() : toQColor(NamedColour::MediumGray));
+    }
+
+    void smallFShowsBarreOneAndNothingOnItsStrings()
+    {
+        const ChordDiagram f = basePreset(RootNote::F).diagram;
+        const QImage image = showAndGrab(f);
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre1)), toQColor(NamedColour::White));
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre2)), form());
+        QCOMPARE(pixelAt(image, dotProbe(3, 2)), colourOf(GuitarString::G));
+        QCOMPARE(pixelAt(image, dotProbe(4, 3)), colourOf(GuitarString::D));
+        for (int k : {1, 2}) {
+            for (int fret : {2, 3, 4})
+                QCOMPARE(pixelAt(image, dotProbe(k, fret)), form());
+            QCOMPARE(countPixels(image, board::openMark(k),
+                                 toQColor(lookOf(stringNumber(k)).openMarkColour)),
+                     0);
+        }
+        QCOMPARE(countPixels(image, board::muteMark(1), toQColor(NamedColour::Red)), 0);
+        QVERIFY(countPixels(image, board::muteMark(5), toQColor(NamedColour::Red)) > 20);
+        QVERIFY(countPixels(image, board::muteMark(6), toQColor(NamedColour::Red)) > 20);
+    }
+
+    void barreH7ShowsBarreTwoWithADotBesideIt()
+    {
+        const QImage image = showAndGrab(lookup(1, "H7")->diagram);
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre2)), toQColor(NamedColour::White));
+        QCOMPARE(pixelAt(image, barreProbe(board::kBarre1)), form());
+        QCOMPARE(pixelAt(image, dotProbe(4, 4)), colourOf(GuitarString::D));
+        QCOMPARE(pixelAt(image, dotProbe(2, 4)), colourOf(GuitarString::B));
+        // The barre covers the A string's line in fret 2.
+        QCOMPARE(pixelAt(image, {270, board::stringLine(5).center().y()}),
+                 toQColor(NamedColour::White));
+    }
+
+    void marksShowInTheirColours_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("muted");    // strings with X
+        QTest::addColumn<QString>("optional"); // strings with (X)
+        QTest::addColumn<QString>("open");
+        QTest::newRow("C: (X) on E") << "C" << 0 << ""
+                                     << "6"
+                                     << "13";
+        QTest::newRow("D: (X) on A, X on E") << "D" << 0 << "6"
+                                             << "5"
+                                             << "4";
+        QTest::newRow("H: X on e' and E") << "H" << 0 << "16"
+                                          << ""
+                                          << "";
+        QTest::newRow("E: every mark open") << "E" << 0 << ""
+                                            << ""
+                                            << "126";
+        QTest::newRow("F7j: (X) on A and E") << "F7j" << 1 << ""
+                                             << "56"
+                                             << "1";
+    }
+    void marksShowInTheirColours()
+    {
+        QFETCH(QString, caption);
+        QFETCH(int, row);
+        QFETCH(QString, muted);
+        QFETCH(QString, optional);
+        QFETCH(QString, open);
+        const QImage image = showAndGrab(lookup(row, caption.toStdString())->diagram);
+        const QColor red = toQColor(NamedColour::Red);
+
+        for (int k : {1, 5, 6}) {
+            const int reds = countPixels(image, board::muteMark(k), red);
+            const bool marked =
+                muted.contains(QString::number(k)) || optional.contains(QString::number(k));
+            QVERIFY2(marked == (reds > 20),
+                     qPrintable(QStringLiteral("string %1: %2 red pixels").arg(k).arg(reds)));
+        }
+        for (int k = 1; k <= kStringCount; ++k) {
+            const QColor markColour = toQColor(lookOf(stringNumber(k)).openMarkColour);
+            const int pixels = countPixels(image, board::openMark(k), markColour);
+            QVERIFY2(open.contains(QString::number(k)) == (pixels > 20),
+                     qPrintable(QStringLiteral("string %1: %2 pixels of its open-mark colour")
+                                    .arg(k)
+                                    .arg(pixels)));
+        }
+    }
+
+    void boardEqualsTheLastDiagramAlone()
+    {
+        std::vector<ChordDiagram> all;
+        for (int row = 0; row < kClickableRowCount; ++row) {
+            for (const CatalogueEntry &entry : catalogueRow(row))
+                all.push_back(entry.diagram);
+        }
+        QRandomGenerator random(20261215);
+        for (int round = 0; round < 12; ++round) {
+            const int length = 1 + int(random.bounded(8));
+            ChordDiagram last;
+            for (int i = 0; i < length; ++i) {
+                last = all[random.bounded(quint32(all.size()))];
+                m_form->board()->showDiagram(last);
+            }
+            const QImage afterSequence = grabImage(*m_form);
+
+            TForm1 fresh;
+            fresh.show();
+            fresh.board()->showDiagram(last);
+            QVERIFY(m_form->board()->diagram() == last);
+            QVERIFY2(afterSequence == grabImage(fresh), toCells(last).c_str());
+        }
+    }
+
+    void clickOnAStringLineNamesTheString_data()
+    {
+        QTest::addColumn<QPoint>("where"); // in window pixels
+        QTest::addColumn<int>("string");   // 0: none
+        QTest::newRow("e' at its left end") << QPoint(128, 144) << 1;
+        QTest::newRow("g in the middle") << QPoint(300, 212) << 3;
+        QTest::newRow("E past the line's right end") << QPoint(496, 312) << 6;
+        QTest::newRow("between h and g") << QPoint(300, 190) << 0;
+        QTest::newRow("right of the click area") << QPoint(497, 148) << 0;
+        QTest::newRow("on a name box") << QPoint(30, 150) << 0;
+    }
+    void clickOnAStringLineNamesTheString()
+    {
+        QFETCH(QPoint, where);
+        QFETCH(int, string);
+        FretboardView *view = m_form->board();
+        QSignalSpy spy(view, &FretboardView::stringClicked);
+        const QPoint local = where - board::kBounds.topLeft();
+        QTest::mouseClick(view, Qt::LeftButton, {}, local);
+        if (string == 0) {
+            QCOMPARE(spy.count(), 0);
+        } else {
+            QCOMPARE(spy.count(), 1);
+            QCOMPARE(number(spy.at(0).at(0).value<GuitarString>()), string);
+        }
+    }
+
+    void pressOnOneStringAndReleaseOnAnotherIsNoClick()
+    {
+        FretboardView *view = m_form->board();
+        QSignalSpy spy(view, &FretboardView::stringClicked);
+        const QPoint origin = board::kBounds.topLeft();
+        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 148) - origin);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(300, 180) - origin);
+        QCOMPARE(spy.count(), 0);
+    }
+};
+
+QTEST_MAIN(FretboardViewTest)
+#include "fretboard_view_test.moc"

@@ -1,0 +1,95 @@
+// The application and its main window as the desktop meets them.
+#include "design_fonts.h"
+#include "main_window.h"
+#include "widget_test_support.h"
+
+#include <QFontInfo>
+#include <QProcess>
+#include <QtTest>
+
+using namespace griffkompass;
+
+Q_DECLARE_METATYPE(griffkompass::FontFamily)
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { testing::pinStyleAndPalette(); }
+
+    void withoutDisplayItSaysSoAndExitsWithOne()
+    {
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(name);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.contains(QStringLiteral("keine Anzeige")), qPrintable(err));
+    }
+
+    void applicationCarriesItsTitleButNoDisplayName()
+    {
+        QCOMPARE(QApplication::applicationName(), QStringLiteral("Griffkompass für Gitarre"));
+        // A display name would be appended to every window caption.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QApplication::applicationName());
+    }
+
+    void mainWindowFrame()
+    {
+        TForm1 form;
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.windowTitle(), QStringLiteral(" Griffkompass - Tonello System"));
+        QCOMPARE(form.size(), QSize(727, 415));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.font().pixelSize(), 11);
+        QCOMPARE(form.palette().color(QPalette::Window),
+                 QApplication::palette().color(QPalette::Window));
+    }
+
+    void centredOnTheDesktopButNeverBeyondItsOrigin_data()
+    {
+        QTest::addColumn<QRect>("desktop");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("one screen") << QRect(0, 0, 1920, 1080) << QPoint(596, 332);
+        QTest::newRow("two screens side by side") << QRect(0, 0, 3840, 1080) << QPoint(1556, 332);
+        QTest::newRow("screen left of the origin")
+            << QRect(-1920, 0, 3840, 1080) << QPoint(-363, 332);
+        QTest::newRow("smaller than the window") << QRect(0, 0, 640, 400) << QPoint(0, 0);
+    }
+    void centredOnTheDesktopButNeverBeyondItsOrigin()
+    {
+        QFETCH(QRect, desktop);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(TForm1::centredTopLeft(desktop, QSize(727, 415)), topLeft);
+    }
+
+    void designFamiliesResolveToInstalledFaces_data()
+    {
+        QTest::addColumn<FontFamily>("family");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("Arial") << FontFamily::Arial << "Liberation Sans";
+        QTest::newRow("Arial Black") << FontFamily::ArialBlack << "Liberation Sans";
+        QTest::newRow("Times New Roman") << FontFamily::TimesNewRoman << "Liberation Serif";
+        QTest::newRow("MS Sans Serif") << FontFamily::MsSansSerif << "Liberation Sans";
+    }
+    void designFamiliesResolveToInstalledFaces()
+    {
+        QFETCH(FontFamily, family);
+        QFETCH(QString, face);
+        const QFont font = designFont(family, 19, true);
+        QCOMPARE(QFontInfo(font).family(), face);
+        QCOMPARE(QFontInfo(font).pixelSize(), 19);
+        QVERIFY(QFontInfo(font).bold());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "startup_test.moc"

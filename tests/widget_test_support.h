@@ -1,0 +1,45 @@
+#pragma once
+
+// Shared by the widget tests: a machine-independent look, and pixel probes
+// that speak of colours and areas rather than of glyph shapes.
+
+#include "design_colours.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+namespace griffkompass::testing {
+
+// Fusion and its own palette, whatever the desktop would give; the program's
+// own start-up settings (fonts, names) on top.
+inline void pinStyleAndPalette()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    prepareApplication(*qApp);
+}
+
+inline QImage grabImage(QWidget &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+inline QColor pixelAt(const QImage &image, QPoint p) { return image.pixelColor(p); }
+
+// How many pixels of exactly this colour lie in the rectangle.
+inline int countPixels(const QImage &image, const QRect &area, const QColor &colour)
+{
+    int count = 0;
+    const QRgb wanted = colour.rgb();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += image.pixel(x, y) == wanted;
+    }
+    return count;
+}
+
+} // namespace griffkompass::testing

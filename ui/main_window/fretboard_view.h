@@ -1,0 +1,51 @@
+#pragma once
+
+#include "chord_diagram.h"
+
+#include <QFont>
+#include <QWidget>
+
+#include <optional>
+
+namespace griffkompass {
+
+// The fretboard: a fixed drawing of nut, frets and coloured strings, with one
+// chord diagram painted over it. It stands at board::kBounds in the main
+// window and paints in the window's coordinates.
+class FretboardView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FretboardView(QWidget *parent = nullptr);
+
+    // Replaces everything the board shows.
+    void showDiagram(const ChordDiagram &diagram);
+    const ChordDiagram &diagram() const { return m_diagram; }
+
+    // The string whose click area holds pos (in this widget's coordinates).
+    std::optional<GuitarString> stringAt(QPoint pos) const;
+
+signals:
+    void stringClicked(griffkompass::GuitarString string);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void paintFixedDrawing(QPainter &p) const;
+    void paintDiagram(QPainter &p) const;
+
+    ChordDiagram m_diagram;
+    std::optional<GuitarString> m_pressedString;
+    QFont m_nameFont;
+    QFont m_fingerFont;
+    QFont m_openFont;
+    QFont m_muteFont;
+    QFont m_barreFont;
+};
+
+} // namespace griffkompass
