@@ -1,12 +1,76 @@
 #include "main_window.h"
 
-#include "design_fonts.h"
+#include "build_settings.h"
+#include "chord_catalogue.h"
+#include "clickable_label.h"
+#include "design_colours.h"
 #include "fretboard_view.h"
+#include "main_window_layout.h"
+#include "shape_widget.h"
 
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QScreen>
 
 namespace griffkompass {
+
+namespace {
+
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+void setBackground(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+QFont fontOf(const layout::FontSpec &spec)
+{
+    return designFont(spec.family, spec.pixelSize, spec.bold);
+}
+
+template <typename Label = QLabel> Label *makeLabel(const layout::LabelSpec &spec, QWidget *parent)
+{
+    auto *label = new Label(parent);
+    label->setObjectName(QString::fromLatin1(spec.objectName));
+    if (spec.text)
+        label->setText(QString::fromUtf8(spec.text));
+    label->setFont(fontOf(spec.font));
+    label->setAlignment(spec.alignment);
+    label->setTextFormat(Qt::PlainText);
+    if (spec.geometry.isEmpty())
+        label->move(spec.geometry.topLeft());
+    else
+        label->setGeometry(spec.geometry);
+
+    switch (spec.fill) {
+    case layout::Fill::Transparent: break;
+    case layout::Fill::Form: label->setAutoFillBackground(true); break;
+    case layout::Fill::ThreeDLight:
+        label->setAutoFillBackground(true);
+        setBackground(label, threeDLightColour(parent->palette()));
+        break;
+    case layout::Fill::Colour:
+        label->setAutoFillBackground(true);
+        setBackground(label, toQColor(spec.background));
+        break;
+    }
+    if (spec.textColour)
+        setTextColour(label, toQColor(*spec.textColour));
+    if (spec.handCursor)
+        label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -15,8 +79,100 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     setFixedSize(kClientSize);
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setAutoFillBackground(true);
+    buildLayout();
+}
+
+// Children are stacked in the order they are made: bands and frames at the
+// bottom, then the board, the labels, the help overlay and the Info button.
+void TForm1::buildLayout()
+{
+    using namespace layout;
+
+    for (const LabelSpec &band : kBands)
+        makeLabel(band, this);
+    for (const FrameSpec &frame : kFrames) {
+        auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
+                                                    : ShapeWidget::Kind::Rectangle,
+                                      toQColor(NamedColour::White), this);
+        shape->setObjectName(QString::fromLatin1(frame.objectName));
+        shape->setGeometry(frame.geometry);
+    }
 
     m_board = new FretboardView(this);
+    connect(m_board, &FretboardView::stringClicked, this, &TForm1::nameString);
+
+    auto *logo = new ClickableLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setGeometry(kLogo);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setCursor(Qt::PointingHandCursor);
+
+    // Labels with a hand cursor take clicks.
+    for (const LabelSpec &spec : kFixedLabels) {
+        if (spec.handCursor)
+            makeLabel<ClickableLabel>(spec, this);
+        else
+            makeLabel(spec, this);
+    }
+    findChild<QLabel *>(QStringLiteral("Label65"))
+        ->setText(QString::fromUtf8(settings::kCopyright));
+    connect(findChild<ClickableLabel *>(QStringLiteral("Label4")), &ClickableLabel::clicked, this,
+            &TForm1::resetAll);
+
+    m_spokenLine = makeLabel(kSpokenLine, this);
+    m_chordNameBox = makeLabel(kChordNameBox, this);
+
+    auto *link = makeLabel<ClickableLabel>(kLinkLabel, this);
+    link->setText(QString::fromUtf8(settings::kHomePage));
+    link->adjustSize();
+
+    for (RootNote root : kAllRoots) {
+        const RootButtonSpec &spec = kRootButtons[static_cast<std::size_t>(root)];
+        const LabelSpec label{spec.objectName,
+                              {spec.left, kRootButtonTop, spec.width, kRootButtonHeight},
+                              basePreset(root).letter.data(),
+                              kRootButtonFont,
+                              kLeft,
+                              Fill::Colour,
+                              NamedColour::Silver,
+                              spec.letterColour,
+                              true};
+        auto *button = makeLabel<ClickableLabel>(label, this);
+        connect(button, &ClickableLabel::clicked, this, [this, root] { selectRoot(root); });
+        m_rootButtons[static_cast<std::size_t>(root)] = button;
+    }
+
+    for (int i = 0; i < kListRowCount; ++i) {
+        const ListRowSpec &row = kListRows[std::size_t(i)];
+        const bool clickable = i < kClickableRowCount;
+        const LabelSpec caption{row.captionName,
+                                kCaptionBox.translated(0, row.top),
+                                "",
+                                kCaptionFont,
+                                kLeft,
+                                Fill::Form,
+                                {},
+                                {},
+                                i < 6};
+        const LabelSpec hint{row.hintName, kHintBox.translated(0, row.top),
+                             "",           kHintFont,
+                             kLeft,        Fill::Form,
+                             {},           NamedColour::Red,
+                             false};
+        m_captions[std::size_t(i)] = makeLabel<ClickableLabel>(caption, this);
+        m_hints[std::size_t(i)] = makeLabel(hint, this);
+        if (clickable)
+            connect(m_captions[std::size_t(i)], &ClickableLabel::clicked, this,
+                    [this, i] { selectRow(i); });
+    }
+
+    m_helpOverlay = makeLabel<ClickableLabel>(kHelpOverlay, this);
+    m_helpOverlay->hide();
+
+    auto *info = new QPushButton(QStringLiteral("Info"), this);
+    info->setObjectName(QStringLiteral("Button1"));
+    info->setGeometry(kInfoButton);
+    info->setCursor(Qt::PointingHandCursor);
 }
 
 void TForm1::centreOnDesktop()
@@ -30,6 +186,90 @@ QPoint TForm1::centredTopLeft(const QRect &desktop, QSize window)
     QRect frame(QPoint(0, 0), window);
     frame.moveCenter(desktop.center());
     return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
+}
+
+void TForm1::hideHelp() { m_helpOverlay->hide(); }
+
+// Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
+void TForm1::highlightRow(std::optional<int> row)
+{
+    for (int i = 0; i < kClickableRowCount; ++i) {
+        setBackground(m_captions[std::size_t(i)],
+                      i == row ? toQColor(NamedColour::Yellow) : formColour(palette()));
+    }
+}
+
+void TForm1::clearList()
+{
+    for (int i = 0; i < kListRowCount; ++i) {
+        m_captions[std::size_t(i)]->clear();
+        m_hints[std::size_t(i)]->clear();
+    }
+}
+
+void TForm1::setNameAndSpokenLine(const QString &name, const QString &spoken)
+{
+    m_chordNameBox->setText(name);
+    m_spokenLine->setText(spoken);
+}
+
+void TForm1::selectRoot(RootNote root)
+{
+    hideHelp();
+    const BasePreset &base = basePreset(root);
+    const QColor nameColour = toQColor(base.nameColour);
+    setTextColour(m_chordNameBox, nameColour);
+    setNameAndSpokenLine(qs(base.letter), qs(base.spoken));
+    for (RootNote r : kAllRoots) {
+        setBackground(m_rootButtons[static_cast<std::size_t>(r)],
+                      toQColor(r == root ? NamedColour::Yellow : NamedColour::Silver));
+    }
+    highlightRow(0); // the base chord counts as selected
+    m_board->showDiagram(base.diagram);
+    clearList();
+
+    const RootPreset &rows = listPreset(root);
+    for (int i = 0; i < kListRowCount; ++i) {
+        const ListRowPreset &preset = rows[std::size_t(i)];
+        QLabel *caption = m_captions[std::size_t(i)];
+        QLabel *hint = m_hints[std::size_t(i)];
+        setTextColour(caption, nameColour);
+        caption->setText(qs(preset.caption));
+        hint->setText(qs(preset.hint));
+        if (preset.hintColour)
+            setTextColour(hint, toQColor(*preset.hintColour));
+    }
+}
+
+void TForm1::nameString(GuitarString string)
+{
+    hideHelp();
+    setNameAndSpokenLine({}, qs(lookOf(string).name) + QStringLiteral(" - Saite"));
+}
+
+// Text colours stay as they are: they do not show on empty labels, and the
+// next root selection sets them again.
+void TForm1::resetAll()
+{
+    hideHelp();
+    setNameAndSpokenLine({}, {});
+    highlightRow(std::nullopt);
+    for (ClickableLabel *button : m_rootButtons)
+        setBackground(button, toQColor(NamedColour::Silver));
+    m_board->showDiagram(BlankDiagram);
+    clearList();
+}
+
+// The row's caption is all the handler knows of what is selected.
+void TForm1::selectRow(int row)
+{
+    hideHelp();
+    highlightRow(row);
+    const QLabel *caption = m_captions[std::size_t(row)];
+    if (const auto entry = lookup(row, caption->text().toStdString())) {
+        setNameAndSpokenLine(qs(entry->caption), qs(entry->spoken));
+        m_board->showDiagram(entry->diagram);
+    }
 }
 
 } // namespace griffkompass

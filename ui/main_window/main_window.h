@@ -1,12 +1,23 @@
 #pragma once
 
+#include "guitar_string.h"
+#include "root_presets.h"
+
 #include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
 
 namespace griffkompass {
 
+class ClickableLabel;
 class FretboardView;
 
 // The main window, Form1: a fixed-size panel of absolutely placed controls.
+// What is selected lives in the controls themselves (texts, colours,
+// highlights); there is no model behind them.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -23,8 +34,26 @@ public:
 
     FretboardView *board() const { return m_board; }
 
+    // The click handlers, public so that tests and tools can drive them.
+    void selectRoot(RootNote root);
+    void nameString(GuitarString string);
+    void resetAll();
+    void selectRow(int row);
+
 private:
+    void buildLayout();
+    void hideHelp();
+    void highlightRow(std::optional<int> row);
+    void clearList();
+    void setNameAndSpokenLine(const QString &name, const QString &spoken);
+
     FretboardView *m_board = nullptr;
+    QLabel *m_chordNameBox = nullptr;
+    QLabel *m_spokenLine = nullptr;
+    ClickableLabel *m_helpOverlay = nullptr;
+    std::array<ClickableLabel *, 7> m_rootButtons{};
+    std::array<ClickableLabel *, kListRowCount> m_captions{};
+    std::array<QLabel *, kListRowCount> m_hints{};
 };
 
 } // namespace griffkompass

@@ -1,0 +1,34 @@
+#include "clickable_label.h"
+
+#include <QMouseEvent>
+
+namespace griffkompass {
+
+void ClickableLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool wasPressed = std::exchange(m_pressed, false);
+    QLabel::mouseReleaseEvent(event);
+    if (wasPressed && event->button() == Qt::LeftButton &&
+        rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void ClickableLabel::enterEvent(QEnterEvent *event)
+{
+    QLabel::enterEvent(event);
+    emit entered();
+}
+
+void ClickableLabel::leaveEvent(QEvent *event)
+{
+    QLabel::leaveEvent(event);
+    emit left();
+}
+
+} // namespace griffkompass
