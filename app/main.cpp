@@ -1,4 +1,4 @@
-#include "main_window.h"
+#include "program.h"
 #include "startup.h"
 
 #include <QApplication>
@@ -15,8 +15,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareApplication(app);
 
-    TForm1 form;
-    form.centreOnDesktop();
-    form.show();
+    Program program;
+    program.start();
     return app.exec();
 }

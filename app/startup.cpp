@@ -3,6 +3,7 @@
 #include "design_fonts.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdlib>
 #include <string_view>
@@ -35,6 +36,7 @@ void prepareApplication(QApplication &)
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("griffkompass"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-16.png")));
     installFontSubstitutes();
 }
 

@@ -182,13 +182,13 @@ private slots:
                 last = all[random.bounded(quint32(all.size()))];
                 m_form->board()->showDiagram(last);
             }
-            const QImage afterSequence = grabImage(*m_form);
+            const QImage afterSequence = grabImage(*m_form).copy(board::kBounds);
 
             TForm1 fresh;
             fresh.show();
             fresh.board()->showDiagram(last);
             QVERIFY(m_form->board()->diagram() == last);
-            QVERIFY2(afterSequence == grabImage(fresh), toCells(last).c_str());
+            QVERIFY2(afterSequence == grabImage(fresh).copy(board::kBounds), toCells(last).c_str());
         }
     }
 

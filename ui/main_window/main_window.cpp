@@ -5,12 +5,15 @@
 #include "clickable_label.h"
 #include "design_colours.h"
 #include "fretboard_view.h"
+#include "help_overlay.h"
 #include "main_window_layout.h"
 #include "shape_widget.h"
 
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QUrl>
 
 namespace griffkompass {
 
@@ -106,6 +109,11 @@ void TForm1::buildLayout()
     logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
+    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    connect(logo, &ClickableLabel::clicked, this, [this] {
+        hideHelp();
+        emit aboutRequested();
+    });
 
     // Labels with a hand cursor take clicks.
     for (const LabelSpec &spec : kFixedLabels) {
@@ -118,13 +126,18 @@ void TForm1::buildLayout()
         ->setText(QString::fromUtf8(settings::kCopyright));
     connect(findChild<ClickableLabel *>(QStringLiteral("Label4")), &ClickableLabel::clicked, this,
             &TForm1::resetAll);
+    connect(findChild<ClickableLabel *>(QStringLiteral("Label83")), &ClickableLabel::clicked, this,
+            &TForm1::showHelp);
 
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
 
-    auto *link = makeLabel<ClickableLabel>(kLinkLabel, this);
-    link->setText(QString::fromUtf8(settings::kHomePage));
-    link->adjustSize();
+    m_link = makeLabel<ClickableLabel>(kLinkLabel, this);
+    m_link->setText(QString::fromUtf8(settings::kHomePage));
+    m_link->adjustSize();
+    connect(m_link, &ClickableLabel::entered, this, [this] { setLinkUnderlined(true); });
+    connect(m_link, &ClickableLabel::left, this, [this] { setLinkUnderlined(false); });
+    connect(m_link, &ClickableLabel::clicked, this, &TForm1::openHomePage);
 
     for (RootNote root : kAllRoots) {
         const RootButtonSpec &spec = kRootButtons[static_cast<std::size_t>(root)];
@@ -166,13 +179,21 @@ void TForm1::buildLayout()
                     [this, i] { selectRow(i); });
     }
 
-    m_helpOverlay = makeLabel<ClickableLabel>(kHelpOverlay, this);
+    m_helpOverlay = makeLabel<HelpOverlay>(kHelpOverlay, this);
     m_helpOverlay->hide();
+    connect(m_helpOverlay, &ClickableLabel::clicked, this, &TForm1::hideHelp);
 
+    // The only control that takes the keyboard focus: Enter and Space press it.
     auto *info = new QPushButton(QStringLiteral("Info"), this);
     info->setObjectName(QStringLiteral("Button1"));
     info->setGeometry(kInfoButton);
     info->setCursor(Qt::PointingHandCursor);
+    info->setAutoDefault(true);
+    info->setFocus();
+    connect(info, &QPushButton::clicked, this, [this] {
+        hideHelp();
+        emit aboutRequested();
+    });
 }
 
 void TForm1::centreOnDesktop()
@@ -189,6 +210,52 @@ QPoint TForm1::centredTopLeft(const QRect &desktop, QSize window)
 }
 
 void TForm1::hideHelp() { m_helpOverlay->hide(); }
+
+QString TForm1::helpText()
+{
+    static const char *const lines[] = {
+        "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   ",
+        "",
+        "   Merke dir als kleine Eselsbrücke:",
+        "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
+        "Grundakkord.   ",
+        "",
+        "   X - vor einer Saite - Ton darf nicht gespielt werden",
+        "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. ",
+        "",
+        "   Klick mich und ich bin  wieder weg!",
+    };
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = crlf;
+    for (const char *line : lines)
+        text += QString::fromUtf8(line) + crlf;
+    return text;
+}
+
+// Over the board, until it or any other control is clicked.
+void TForm1::showHelp()
+{
+    setBackground(m_helpOverlay, toQColor(NamedColour::Olive));
+    m_helpOverlay->setText(helpText());
+    m_helpOverlay->adjustSize();
+    m_helpOverlay->show();
+}
+
+void TForm1::setLinkUnderlined(bool underlined)
+{
+    QFont font = m_link->font();
+    font.setUnderline(underlined);
+    m_link->setFont(font);
+}
+
+// The address is a build setting; the desktop picks the browser. What it
+// answers is of no concern to a beginner, so nothing is reported.
+void TForm1::openHomePage()
+{
+    hideHelp();
+    QDesktopServices::openUrl(
+        QUrl(QStringLiteral("http://") + QString::fromUtf8(settings::kHomePage)));
+}
 
 // Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
 void TForm1::highlightRow(std::optional<int> row)

@@ -14,6 +14,7 @@ namespace griffkompass {
 
 class ClickableLabel;
 class FretboardView;
+class HelpOverlay;
 
 // The main window, Form1: a fixed-size panel of absolutely placed controls.
 // What is selected lives in the controls themselves (texts, colours,
@@ -39,6 +40,16 @@ public:
     void nameString(GuitarString string);
     void resetAll();
     void selectRow(int row);
+    void showHelp();
+    void openHomePage();
+
+    // The help text: its lines joined by CR LF, with one before the first
+    // line and one after the last.
+    static QString helpText();
+
+signals:
+    // The Info button or the logo was clicked.
+    void aboutRequested();
 
 private:
     void buildLayout();
@@ -46,11 +57,13 @@ private:
     void highlightRow(std::optional<int> row);
     void clearList();
     void setNameAndSpokenLine(const QString &name, const QString &spoken);
+    void setLinkUnderlined(bool underlined);
 
     FretboardView *m_board = nullptr;
     QLabel *m_chordNameBox = nullptr;
     QLabel *m_spokenLine = nullptr;
-    ClickableLabel *m_helpOverlay = nullptr;
+    HelpOverlay *m_helpOverlay = nullptr;
+    ClickableLabel *m_link = nullptr;
     std::array<ClickableLabel *, 7> m_rootButtons{};
     std::array<ClickableLabel *, kListRowCount> m_captions{};
     std::array<QLabel *, kListRowCount> m_hints{};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "about_box.h"
+#include "main_window.h"
+
+namespace griffkompass {
+
+// The program's two windows, made in start-up order and wired together: the
+// main window first, then the about box, hidden. Both live until the end.
+class Program
+{
+public:
+    Program();
+
+    // Centres the main window on the desktop and shows it.
+    void start();
+
+    TForm1 &mainWindow() { return m_form; }
+    TAboutBox &aboutBox() { return m_aboutBox; }
+
+private:
+    TForm1 m_form;
+    TAboutBox m_aboutBox{&m_form};
+};
+
+} // namespace griffkompass

@@ -1,0 +1,396 @@
+// The help overlay, the home-page link, the Info button, the logo and the
+// about box, driven through the program's own start-up wiring.
+#include "build_settings.h"
+#include "help_overlay.h"
+#include "program.h"
+#include "widget_test_support.h"
+#include "window_state.h"
+
+#include <QDesktopServices>
+#include <QImageReader>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+// Receives what the desktop would be asked to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url; }
+};
+
+namespace {
+
+void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
+
+// The help text as designed, byte for byte.
+const QString kHelpText = QString::fromUtf8(
+    "\r\n"
+    "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   \r\n"
+    "\r\n"
+    "   Merke dir als kleine Eselsbrücke:\r\n"
+    "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
+    "Grundakkord.   \r\n"
+    "\r\n"
+    "   X - vor einer Saite - Ton darf nicht gespielt werden\r\n"
+    "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. \r\n"
+    "\r\n"
+    "   Klick mich und ich bin  wieder weg!\r\n");
+
+} // namespace
+
+class HelpAndAboutTest : public QObject
+{
+    Q_OBJECT
+
+    Program *m_program = nullptr;
+    UrlCatcher m_catcher;
+
+    TForm1 &form() { return m_program->mainWindow(); }
+    TAboutBox &about() { return m_program->aboutBox(); }
+    QLabel *label(const char *name) { return labelNamed(form(), name); }
+    HelpOverlay *overlay() { return form().findChild<HelpOverlay *>("Label84"); }
+    QPushButton *infoButton() { return form().findChild<QPushButton *>("Button1"); }
+    QPushButton *okButton() { return about().findChild<QPushButton *>("OKButton"); }
+
+private slots:
+    void initTestCase()
+    {
+        pinStyleAndPalette();
+        QDesktopServices::setUrlHandler("http", &m_catcher, "open");
+        QDesktopServices::setUrlHandler("https", &m_catcher, "open");
+    }
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler("http");
+        QDesktopServices::unsetUrlHandler("https");
+    }
+    void init()
+    {
+        m_catcher.urls.clear();
+        m_program = new Program;
+        m_program->start();
+        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+    }
+    void cleanup() { delete m_program; }
+
+    void helpShowsTheExactTextOnOlive()
+    {
+        click(label("Label83"));
+        click(label("Label83"));
+        QCOMPARE(form().findChildren<QLabel *>("Label84").size(), 1);
+        QVERIFY(overlay()->isVisible());
+        QCOMPARE(overlay()->text(), kHelpText);
+        QCOMPARE(background(overlay()), "#808000");
+        QCOMPARE(overlay()->pos(), QPoint(60, 120));
+
+        // An empty line first, then the nine lines; the last break adds none.
+        const QStringList lines = overlay()->lines();
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines.first(), QString());
+        QCOMPARE(lines.last(), "   Klick mich und ich bin  wieder weg!");
+        const QFontMetrics metrics(overlay()->font());
+        QCOMPARE(overlay()->height(), 10 * metrics.height());
+        int widest = 0;
+        for (const QString &line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        QCOMPARE(overlay()->width(), widest);
+        QVERIFY(metrics.horizontalAdvance(lines[1]) >
+                metrics.horizontalAdvance(lines[1].trimmed()));
+    }
+
+    void helpCoversTheBoardAndLeavesItAsItWas()
+    {
+        form().selectRoot(RootNote::D);
+        const QStringList before = windowState(form());
+        click(label("Label83"));
+        const QImage image = grabImage(form());
+        // The overlay's empty first line over fret wire 3.
+        QCOMPARE(pixelAt(image, {380, 137}), QColor("#808000"));
+        QStringList after = windowState(form());
+        QCOMPARE(after.takeLast(), "help: shown");
+        QCOMPARE(after, before.mid(0, before.size() - 1));
+    }
+
+    void clickOnTheOverlayHidesItAndQuestionMarkShowsItAgain()
+    {
+        click(label("Label83"));
+        click(overlay());
+        QVERIFY(!overlay()->isVisible());
+        click(label("Label83"));
+        QVERIFY(overlay()->isVisible());
+        QCOMPARE(background(overlay()), "#808000");
+        QCOMPARE(overlay()->text(), kHelpText);
+    }
+
+    void otherControlsHideTheOverlay_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("link") << "Label63";
+        QTest::newRow("Info") << "Button1";
+        QTest::newRow("logo") << "Image1";
+    }
+    void otherControlsHideTheOverlay()
+    {
+        QFETCH(QString, control);
+        click(label("Label83"));
+        click(form().findChild<QWidget *>(control));
+        QVERIFY(!overlay()->isVisible());
+    }
+
+    void linkUnderlinesUnderTheMouseOnly()
+    {
+        QLabel *link = label("Label63");
+        QFont styled = link->font();
+        styled.setItalic(true); // another style bit, which hovering must keep
+        link->setFont(styled);
+        const QFont before = link->font();
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(link, &enter);
+        QVERIFY(link->font().underline());
+        QVERIFY(link->font().italic());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(link, &leave);
+        QCOMPARE(link->font(), before);
+    }
+
+    void linkOpensTheHomePageAndNothingElse()
+    {
+        form().selectRoot(RootNote::A);
+        const QStringList before = windowState(form());
+        click(label("Label63"));
+        QCOMPARE(m_catcher.urls,
+                 QList<QUrl>{QUrl("http://" + QString::fromUtf8(settings::kHomePage))});
+        QCOMPARE(m_catcher.urls.first().toString(), "http://www.tonello.example");
+        QCOMPARE(windowState(form()), before);
+        QVERIFY(!about().isVisible());
+    }
+
+    void infoAndLogoShowTheAboutBoxWithoutBlocking_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("Info") << "Button1";
+        QTest::newRow("logo") << "Image1";
+    }
+    void infoAndLogoShowTheAboutBoxWithoutBlocking()
+    {
+        QFETCH(QString, control);
+        QWidget *opener = form().findChild<QWidget *>(control);
+        click(opener);
+        QVERIFY(about().isVisible());
+        QCOMPARE(about().windowModality(), Qt::NonModal);
+        QVERIFY(!about().isModal());
+        click(opener);
+        QCOMPARE(QApplication::topLevelWidgets().count(&about()), 1);
+        QVERIFY(about().isVisible());
+        // The main window still takes clicks.
+        click(label("Label29"));
+        QCOMPARE(label("Label76")->text(), "F");
+        QVERIFY(m_catcher.urls.isEmpty());
+    }
+
+    void infoIsTheOnlyFocusableControlAndTakesEnterAndSpace_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void infoIsTheOnlyFocusableControlAndTakesEnterAndSpace()
+    {
+        QFETCH(int, key);
+        QStringList focusable;
+        for (const QWidget *w : form().findChildren<QWidget *>()) {
+            if (w->window() == &form() && w->focusPolicy() != Qt::NoFocus)
+                focusable << w->objectName();
+        }
+        QCOMPARE(focusable, QStringList{"Button1"});
+        QCOMPARE(form().focusWidget(), infoButton());
+        QTest::keyClick(infoButton(), Qt::Key(key));
+        QVERIFY(about().isVisible());
+    }
+
+    void okEnterAndSpaceHideTheAboutBoxButEscapeDoesNot_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("hides");
+        QTest::newRow("OK clicked") << "click" << true;
+        QTest::newRow("Enter") << "enter" << true;
+        QTest::newRow("Space") << "space" << true;
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("close button") << "close" << true;
+    }
+    void okEnterAndSpaceHideTheAboutBoxButEscapeDoesNot()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, hides);
+        about().showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(&about()));
+        QCOMPARE(about().focusWidget(), okButton());
+        if (action == "click")
+            click(okButton());
+        else if (action == "enter")
+            QTest::keyClick(okButton(), Qt::Key_Return);
+        else if (action == "space")
+            QTest::keyClick(okButton(), Qt::Key_Space);
+        else if (action == "escape")
+            QTest::keyClick(&about(), Qt::Key_Escape);
+        else
+            QVERIFY(about().close());
+        QCOMPARE(about().isVisible(), !hides);
+        // Hidden, never destroyed: it shows again as it was.
+        about().showAbout();
+        QVERIFY(about().isVisible());
+        QCOMPARE(about().findChildren<QPushButton *>("OKButton").size(), 1);
+    }
+
+    void aboutBoxIsPlacedOverTheMainWindowOnlyAtItsFirstShowing()
+    {
+        form().move(120, 90);
+        about().showAbout();
+        const QPoint placed = about().pos();
+        // Off the main window's middle by no more than a window frame.
+        const QPoint offCentre = about().frameGeometry().center() - form().frameGeometry().center();
+        QVERIFY2(offCentre.manhattanLength() <= 8,
+                 qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+        about().move(placed + QPoint(30, 20));
+        about().hide();
+        about().showAbout();
+        QCOMPARE(about().pos(), placed + QPoint(30, 20));
+    }
+
+    void aboutBoxPlacementStaysOnTheDesktop_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("centred") << QRect(100, 100, 727, 415) << QPoint(276, 252);
+        QTest::newRow("owner in the top-left corner")
+            << QRect(-300, -200, 400, 100) << QPoint(0, 0);
+    }
+    void aboutBoxPlacementStaysOnTheDesktop()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(TAboutBox::centredTopLeft(owner, QSize(376, 111), QRect(0, 0, 1920, 1080)),
+                 topLeft);
+    }
+
+    void aboutBoxControls_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("geometry"); // empty size: sized to its text
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<QString>("colour"); // default or #rrggbb
+        QTest::addColumn<QString>("text");
+        const QString sans = "MS Sans Serif";
+        QTest::newRow("description")
+            << "Label1" << QRect(120, 8, 257, 17) << sans << 11 << false << "default"
+            << "Ein Griffkompass für den Anfangsunterricht Gitarre";
+        QTest::newRow("Freeware") << "Label5" << QRect(120, 24, 0, 0) << sans << 19 << true
+                                  << "#ffff00"
+                                  << "Freeware";
+        QTest::newRow("e-mail") << "Label2" << QRect(120, 56, 0, 0) << sans << 11 << false
+                                << "default" << QString::fromUtf8(settings::kContactEmail);
+        QTest::newRow("web") << "Label3" << QRect(120, 72, 0, 0) << sans << 11 << false << "default"
+                             << QString::fromUtf8(settings::kMakerWebAddress);
+        QTest::newRow("copyright") << "Label4" << QRect(120, 88, 0, 0) << sans << 11 << false
+                                   << "default" << QString::fromUtf8(settings::kCopyright);
+        QTest::newRow("version") << "Label6" << QRect(280, 88, 89, 17) << "Times New Roman" << 11
+                                 << false << "#ffff00"
+                                 << "Version 1.0";
+    }
+    void aboutBoxControls()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, bold);
+        QFETCH(QString, colour);
+        QFETCH(QString, text);
+        const auto *l = about().findChild<QLabel *>(name);
+        QVERIFY(l);
+        if (geometry.isEmpty()) {
+            QCOMPARE(l->pos(), geometry.topLeft());
+            QCOMPARE(l->size(), l->sizeHint());
+        } else {
+            QCOMPARE(l->geometry(), geometry);
+        }
+        QCOMPARE(l->font().family(), family);
+        QCOMPARE(l->font().pixelSize(), pixelSize);
+        QCOMPARE(l->font().bold(), bold);
+        QCOMPARE(l->text(), text);
+        QCOMPARE(testing::textColour(l),
+                 colour == "default"
+                     ? colourName(QApplication::palette().color(QPalette::WindowText))
+                     : colour);
+        QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask),
+                 name == "Label6" ? int(Qt::AlignHCenter) : int(Qt::AlignLeft));
+    }
+
+    void aboutBoxWindow()
+    {
+        QVERIFY(!about().isVisible());
+        QCOMPARE(about().objectName(), "AboutBox");
+        QCOMPARE(about().windowTitle(), "Info Tonello System");
+        QCOMPARE(about().size(), QSize(376, 111));
+        QCOMPARE(about().minimumSize(), about().maximumSize());
+        QCOMPARE(colourName(about().palette().color(QPalette::Window)), "#808000");
+        QVERIFY(about().windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!(about().windowFlags() & Qt::WindowMinMaxButtonsHint));
+        QCOMPARE(okButton()->geometry(), QRect(280, 60, 90, 25));
+        QCOMPARE(okButton()->text(), "OK");
+        QStringList focusable;
+        for (const QWidget *w : about().findChildren<QWidget *>()) {
+            if (w->focusPolicy() != Qt::NoFocus)
+                focusable << w->objectName();
+        }
+        QCOMPARE(focusable, QStringList{"OKButton"});
+    }
+
+    void logoIsAJpegOf100By95InBothWindowsAndTheIconIs16By16()
+    {
+        QImageReader logo(":/logo.jpg");
+        QCOMPARE(logo.format(), QByteArray("jpeg"));
+        const QImage picture = logo.read();
+        QCOMPARE(picture.size(), QSize(100, 95));
+
+        const QImage icon(":/icon-16.png");
+        QCOMPARE(icon.size(), QSize(16, 16));
+        QCOMPARE(icon.format(), QImage::Format_Indexed8);
+        QVERIFY(icon.colorCount() <= 256);
+        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+
+        for (QWidget *window :
+             {static_cast<QWidget *>(&form()), static_cast<QWidget *>(&about())}) {
+            const auto *image = window->findChild<QLabel *>("Image1");
+            QCOMPARE(image->geometry(), QRect(8, 8, 105, 97));
+            QCOMPARE(image->pixmap().size(), QSize(100, 95));
+            QCOMPARE(int(image->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
+        }
+        QCOMPARE(form().findChild<QLabel *>("Image1")->cursor().shape(), Qt::PointingHandCursor);
+    }
+
+    // Last: it runs the event loop to its end.
+    void closingTheMainWindowEndsTheProgramWhileTheAboutBoxIsOpen()
+    {
+        about().showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(&about()));
+        QTimer::singleShot(0, &form(), &QWidget::close);
+        QTimer::singleShot(5000, qApp, [] { QApplication::exit(2); }); // should it hang
+        QCOMPARE(QApplication::exec(), 0);
+    }
+};
+
+QTEST_MAIN(HelpAndAboutTest)
+#include "help_and_about_test.moc"

@@ -1,0 +1,113 @@
+#include "about_box.h"
+
+#include "build_settings.h"
+#include "design_colours.h"
+#include "design_fonts.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace griffkompass {
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const char *name, QPoint at, const QString &text,
+                  const QFont &font)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setFont(font);
+    label->setAutoFillBackground(true);
+    label->move(at);
+    label->adjustSize();
+    return label;
+}
+
+void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
+
+} // namespace
+
+TAboutBox::TAboutBox(QWidget *owner)
+    : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("AboutBox"));
+    setWindowTitle(QStringLiteral("Info Tonello System"));
+    setFixedSize(kClientSize);
+    // Closing the main window ends the program even while this box is open.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    const QFont windowFont = designFont(FontFamily::MsSansSerif, 11);
+    setFont(windowFont);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    auto *logo = new QLabel(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setGeometry(8, 8, 105, 97);
+    logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+
+    auto *description =
+        makeLabel(this, "Label1", {120, 8},
+                  QStringLiteral("Ein Griffkompass für den Anfangsunterricht Gitarre"), windowFont);
+    description->resize(257, 17);
+
+    auto *freeware = makeLabel(this, "Label5", {120, 24}, QStringLiteral("Freeware"),
+                               designFont(FontFamily::MsSansSerif, 19, true));
+    setTextColour(freeware, toQColor(NamedColour::Yellow));
+
+    makeLabel(this, "Label2", {120, 56}, QString::fromUtf8(settings::kContactEmail), windowFont);
+    makeLabel(this, "Label3", {120, 72}, QString::fromUtf8(settings::kMakerWebAddress), windowFont);
+    makeLabel(this, "Label4", {120, 88}, QString::fromUtf8(settings::kCopyright), windowFont);
+
+    auto *version = makeLabel(this, "Label6", {280, 88}, QStringLiteral("Version 1.0"),
+                              designFont(FontFamily::TimesNewRoman, 11));
+    version->resize(89, 17);
+    version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setTextColour(version, toQColor(NamedColour::Yellow));
+
+    // The only control that takes the focus, so Enter and Space press it.
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setGeometry(280, 60, 90, 25);
+    ok->setAutoDefault(true);
+    ok->setDefault(true);
+    ok->setFocus();
+    connect(ok, &QPushButton::clicked, this, &TAboutBox::okButtonClick);
+}
+
+void TAboutBox::showAbout()
+{
+    if (!m_placed) {
+        m_placed = true;
+        const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
+        const QRect desktop = screen ? screen->virtualGeometry() : QRect();
+        const QRect owner = parentWidget() ? parentWidget()->frameGeometry() : desktop;
+        move(centredTopLeft(owner, frameGeometry().size(), desktop));
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+QPoint TAboutBox::centredTopLeft(const QRect &owner, QSize box, const QRect &desktop)
+{
+    QRect frame(QPoint(0, 0), box);
+    frame.moveCenter(owner.center());
+    return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
+}
+
+void TAboutBox::okButtonClick() { hide(); }
+
+} // namespace griffkompass

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QWidget>
+
+namespace griffkompass {
+
+// The information window: made once, hidden at start, shown without being
+// modal and hidden again by OK or its close button.
+class TAboutBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize kClientSize{376, 111};
+
+    // The owner is the main window, over which the box is centred at its first showing.
+    explicit TAboutBox(QWidget *owner);
+
+    // Shows the box, or brings it forward when it is shown already.
+    void showAbout();
+
+    static QPoint centredTopLeft(const QRect &owner, QSize box, const QRect &desktop);
+
+private:
+    void okButtonClick();
+
+    bool m_placed = false;
+};
+
+} // namespace griffkompass
