@@ -26,7 +26,7 @@ asan: deps
 	@ctest --preset asan -j $(JOBS)
 
 format:
-	@find app chords ui tests bench -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find app chords ui tests tools $(wildcard bench) -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build build-asan
