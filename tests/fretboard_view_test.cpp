@@ -219,6 +219,38 @@ private slots:
         }
     }
 
+    void screenReadersHearTheDiagram_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("blank") << 2 << ""
+                               << "Kein Akkord angezeigt.";
+        QTest::newRow("H7 with the barre")
+            << 1 << "H7"
+            << "Barré mit Finger 1 im 2. Bund über g, d und A. e': nicht spielen. "
+               "h: 4. Bund, Finger 4. g: Barré. d: 4. Bund, Finger 3. A: Barré. E: nicht spielen.";
+        QTest::newRow("H7 open")
+            << 6 << "H7"
+            << "e': 2. Bund, Finger 4. h: leer. g: 2. Bund, Finger 3. d: 1. Bund, Finger 1. "
+               "A: 2. Bund, Finger 2. E: nicht spielen.";
+        QTest::newRow("C with an optional string")
+            << 0 << "C"
+            << "e': leer. h: 1. Bund, Finger 1. g: leer. d: 2. Bund, Finger 2. "
+               "A: 3. Bund, Finger 3. E: nach Gehör.";
+    }
+    void screenReadersHearTheDiagram()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, description);
+        FretboardView *view = m_form->board();
+        view->showDiagram(lookup(0, "F")->diagram); // something else first
+        view->showDiagram(lookup(row, caption.toStdString())->diagram);
+        QCOMPARE(view->accessibleDescription(), description);
+        QCOMPARE(view->accessibleName(), "Griffbrett");
+    }
+
     void pressOnOneStringAndReleaseOnAnotherIsNoClick()
     {
         FretboardView *view = m_form->board();

@@ -198,6 +198,48 @@ private slots:
         QCOMPARE(overlay->font().pixelSize(), 16);
     }
 
+    void everyControlThatMattersHasAnAccessibleName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("accessibleName");
+        const char *roots[] = {"Label1",  "Label27", "Label28", "Label29",
+                               "Label30", "Label31", "Label32"};
+        for (int i = 0; i < 7; ++i)
+            QTest::addRow("root %d", i) << roots[i] << QStringLiteral("Grundton ") + "CDEFGAH"[i];
+        const char *captions[] = {"Label12", "Label3",  "Label8",  "Label9",  "Label10",
+                                  "Label11", "Label13", "Label14", "Label15", "Label16"};
+        const char *hints[] = {"Label22", "Label17", "Label18", "Label19", "Label20",
+                               "Label21", "Label23", "Label24", "Label25", "Label26"};
+        for (int i = 0; i < 10; ++i) {
+            QTest::addRow("caption %d", i)
+                << captions[i] << QStringLiteral("Akkord, Zeile %1").arg(i + 1);
+            QTest::addRow("hint %d", i)
+                << hints[i] << QStringLiteral("Hinweis, Zeile %1").arg(i + 1);
+        }
+        QTest::newRow("reset") << "Label4"
+                               << "Alles zurücksetzen";
+        QTest::newRow("link") << "Label63"
+                              << "Homepage öffnen";
+        QTest::newRow("Info") << "Button1"
+                              << "Informationen zum Programm";
+        QTest::newRow("help") << "Label83"
+                              << "Hilfe anzeigen";
+        QTest::newRow("logo") << "Image1"
+                              << "Logo, zeigt Informationen zum Programm";
+        QTest::newRow("chord name") << "Label76"
+                                    << "Akkordname";
+        QTest::newRow("spoken line") << "Label62"
+                                     << "Aussprache";
+    }
+    void everyControlThatMattersHasAnAccessibleName()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, accessibleName);
+        const auto *w = m_form->findChild<QWidget *>(name);
+        QVERIFY(w);
+        QCOMPARE(w->accessibleName(), accessibleName);
+    }
+
     // Bands and frames lie lowest, then the board, the labels, the help
     // overlay and the Info button on top.
     void controlsAreStackedAsDesigned()

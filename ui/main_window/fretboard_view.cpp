@@ -24,7 +24,38 @@ QString muteText(MuteMark mark)
     return {};
 }
 
+QString stringName(GuitarString s) { return QString::fromUtf8(lookOf(s).name); }
+
 } // namespace
+
+QString describeForListener(const ChordDiagram &d)
+{
+    if (d == BlankDiagram)
+        return QStringLiteral("Kein Akkord angezeigt.");
+    QStringList parts;
+    if (d.barre1)
+        parts << QStringLiteral("Barré mit Finger 1 im 1. Bund über e' und h.");
+    if (d.barre2)
+        parts << QStringLiteral("Barré mit Finger 1 im 2. Bund über g, d und A.");
+    for (GuitarString s : kAllStrings) {
+        const StringEntry &e = d.at(s);
+        QString what;
+        if (e.fret != 0)
+            what = QStringLiteral("%1. Bund, Finger %2").arg(e.fret).arg(e.finger);
+        else if (barreFretOn(d, s))
+            what = QStringLiteral("Barré");
+        else if (e.open)
+            what = QStringLiteral("leer");
+        else if (e.mute == MuteMark::Muted)
+            what = QStringLiteral("nicht spielen");
+        else if (e.mute == MuteMark::Optional)
+            what = QStringLiteral("nach Gehör");
+        else
+            what = QStringLiteral("ohne Angabe");
+        parts << stringName(s) + QStringLiteral(": ") + what + u'.';
+    }
+    return parts.join(u' ');
+}
 
 FretboardView::FretboardView(QWidget *parent)
     : QWidget(parent), m_nameFont(designFont(FontFamily::Arial, 27)),
@@ -34,6 +65,8 @@ FretboardView::FretboardView(QWidget *parent)
       m_barreFont(designFont(FontFamily::Arial, 32, true))
 {
     setObjectName(QStringLiteral("FretboardView"));
+    setAccessibleName(QStringLiteral("Griffbrett"));
+    setAccessibleDescription(describeForListener(m_diagram));
     setGeometry(board::kBounds);
     setMouseTracking(true); // the hand cursor shows only over a string
 }
@@ -41,6 +74,7 @@ FretboardView::FretboardView(QWidget *parent)
 void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
+    setAccessibleDescription(describeForListener(m_diagram));
     update();
 }
 
@@ -81,7 +115,7 @@ void FretboardView::paintFixedDrawing(QPainter &p) const
         const int k = number(s);
         const QRect box = board::stringName(k);
         p.fillRect(box, k % 2 == 1 ? formColour(palette()) : toQColor(NamedColour::MediumGray));
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, QString::fromUtf8(lookOf(s).name));
+        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, stringName(s));
     }
 }
 

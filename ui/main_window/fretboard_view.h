@@ -9,6 +9,9 @@
 
 namespace griffkompass {
 
+// The diagram in words, string by string from e' to E, for screen readers.
+QString describeForListener(const ChordDiagram &diagram);
+
 // The fretboard: a fixed drawing of nut, frets and coloured strings, with one
 // chord diagram painted over it. It stands at board::kBounds in the main
 // window and paints in the window's coordinates.

@@ -152,6 +152,7 @@ void TForm1::buildLayout()
                               true};
         auto *button = makeLabel<ClickableLabel>(label, this);
         connect(button, &ClickableLabel::clicked, this, [this, root] { selectRoot(root); });
+        button->setAccessibleName(QStringLiteral("Grundton ") + qs(basePreset(root).letter));
         m_rootButtons[static_cast<std::size_t>(root)] = button;
     }
 
@@ -174,6 +175,9 @@ void TForm1::buildLayout()
                              false};
         m_captions[std::size_t(i)] = makeLabel<ClickableLabel>(caption, this);
         m_hints[std::size_t(i)] = makeLabel(hint, this);
+        m_captions[std::size_t(i)]->setAccessibleName(
+            QStringLiteral("Akkord, Zeile %1").arg(i + 1));
+        m_hints[std::size_t(i)]->setAccessibleName(QStringLiteral("Hinweis, Zeile %1").arg(i + 1));
         if (clickable)
             connect(m_captions[std::size_t(i)], &ClickableLabel::clicked, this,
                     [this, i] { selectRow(i); });
@@ -194,6 +198,21 @@ void TForm1::buildLayout()
         hideHelp();
         emit aboutRequested();
     });
+
+    // For screen readers; labels with a text of their own are read by it.
+    const std::pair<const char *, const char *> accessibleNames[] = {
+        {"Label76", "Akkordname"},
+        {"Label62", "Aussprache"},
+        {"Image1", "Logo, zeigt Informationen zum Programm"},
+        {"Label83", "Hilfe anzeigen"},
+        {"Label84", "Hilfetext"},
+        {"Label4", "Alles zurücksetzen"},
+        {"Label63", "Homepage öffnen"},
+        {"Button1", "Informationen zum Programm"},
+    };
+    for (const auto &[objectName, name] : accessibleNames)
+        findChild<QWidget *>(QString::fromLatin1(objectName))
+            ->setAccessibleName(QString::fromUtf8(name));
 }
 
 void TForm1::centreOnDesktop()
