@@ -35,7 +35,7 @@ void prepareApplication(QApplication &)
     // The title the desktop shows for the program. Not the display name:
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
-    QGuiApplication::setDesktopFileName(QStringLiteral("griffkompass"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.tonello.Griffkompass"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-16.png")));
     installFontSubstitutes();
 }

@@ -1,6 +1,7 @@
 // Paints the program's logo and icon and writes them into the folder given:
 //   logo.jpg          100 x 95, the logo of both windows
 //   icon-16.png       16 x 16 with a 256-colour palette, the program's icon
+//   icon-N.png        larger renderings of the icon for the desktop's icon theme
 // Run through tools/make-resources; the results are committed.
 
 #include "named_colour.h"
@@ -114,5 +115,7 @@ int main(int argc, char *argv[])
     // 256 colours at the most, as the icon was specified.
     const QImage small = icon(16).convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
     ok = save(small, out.filePath(QStringLiteral("icon-16.png")), "png") && ok;
+    for (int size : {32, 48, 64, 128, 256})
+        ok = save(icon(size), out.filePath(QStringLiteral("icon-%1.png").arg(size)), "png") && ok;
     return ok ? 0 : 1;
 }
