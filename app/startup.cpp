@@ -1,10 +1,12 @@
 #include "startup.h"
 
 #include "design_fonts.h"
+#include "program.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -38,6 +40,22 @@ void prepareApplication(QApplication &)
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tonello.Griffkompass"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-16.png")));
     installFontSubstitutes();
+}
+
+int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
+{
+    if (const auto reason = missingDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", qPrintable(*reason));
+        return 1;
+    }
+    QApplication app(argc, argv);
+    prepareApplication(app);
+
+    Program program;
+    program.start();
+    if (started)
+        started(program);
+    return app.exec();
 }
 
 } // namespace griffkompass

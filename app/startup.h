@@ -2,11 +2,14 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QApplication;
 
 namespace griffkompass {
+
+class Program;
 
 inline constexpr char kApplicationTitle[] = "Griffkompass für Gitarre";
 
@@ -16,5 +19,10 @@ std::optional<QString> missingDisplay(int argc, char **argv);
 
 // Application-wide settings that must be in place before the first window.
 void prepareApplication(QApplication &app);
+
+// The whole program: checks for a display, makes the application and the
+// windows, shows the main window and runs the event loop. `started` is called
+// once the main window is shown (benchmarks use it); returns the exit status.
+int runProgram(int argc, char **argv, const std::function<void(Program &)> &started = {});
 
 } // namespace griffkompass

@@ -1,0 +1,125 @@
+// What a click costs: a root button and a list row, each timed from the
+// mouse event until the window's repaint is done, in one process on the
+// offscreen platform.
+//   click_bench [CLICKS]      prints medians and extremes
+//   click_bench --callgrind   one click of each under callgrind's client
+//                             requests: run with --instr-atstart=no
+#include "fretboard_view.h"
+#include "program.h"
+#include "startup.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+
+#include <valgrind/callgrind.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace griffkompass;
+
+namespace {
+
+const char *const kRoots[] = {"Label1",  "Label27", "Label28", "Label29",
+                              "Label30", "Label31", "Label32"};
+const char *const kRows[] = {"Label12", "Label3",  "Label8", "Label9",
+                             "Label10", "Label11", "Label13"};
+
+// Counts the board's paints, to be sure a click was drawn.
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// A click and the repaint it causes, as the event loop would do both.
+void clickAndRepaint(QWidget *target)
+{
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->rect().center());
+    QCoreApplication::sendPostedEvents();
+}
+
+Q_NEVER_INLINE void measuredClick(QWidget *target) { clickAndRepaint(target); }
+
+struct Stats
+{
+    double median, min, max;
+};
+
+Stats stats(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v.front(), v.back()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepareApplication(app);
+    Program program;
+    program.start();
+    TForm1 &form = program.mainWindow();
+    if (!QTest::qWaitForWindowExposed(&form)) {
+        std::fprintf(stderr, "the window was never exposed\n");
+        return 1;
+    }
+    const auto widget = [&](const char *name) { return form.findChild<QLabel *>(name); };
+    PaintCounter counter;
+    form.board()->installEventFilter(&counter);
+
+    // Warm up every path once.
+    for (const char *root : kRoots) {
+        clickAndRepaint(widget(root));
+        for (const char *row : kRows)
+            clickAndRepaint(widget(row));
+    }
+
+    if (argc > 1 && std::strcmp(argv[1], "--callgrind") == 0) {
+        clickAndRepaint(widget("Label1"));
+        CALLGRIND_START_INSTRUMENTATION;
+        measuredClick(widget("Label27")); // C to D
+        CALLGRIND_DUMP_STATS_AT("root click");
+        measuredClick(widget("Label8")); // D to D7
+        CALLGRIND_DUMP_STATS_AT("row click");
+        CALLGRIND_STOP_INSTRUMENTATION;
+        return 0;
+    }
+
+    const int clicks = argc > 1 ? std::max(7, std::atoi(argv[1])) : 2000;
+    std::vector<double> rootTimes, rowTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < clicks; ++i) {
+        const int before = counter.paints;
+        timer.start();
+        clickAndRepaint(widget(kRoots[i % 7]));
+        rootTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+        // A root click always redraws the board: the previous root differs.
+        if (counter.paints == before) {
+            std::fprintf(stderr, "a root click was not drawn\n");
+            return 1;
+        }
+        timer.start();
+        clickAndRepaint(widget(kRows[1 + i % 5]));
+        rowTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const Stats root = stats(rootTimes), row = stats(rowTimes);
+    std::printf("| root click until painted | %.3f ms (%.3f–%.3f) |\n", root.median, root.min,
+                root.max);
+    std::printf("| row click until painted | %.3f ms (%.3f–%.3f) |\n", row.median, row.min,
+                row.max);
+    return 0;
+}
