@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,8 @@ void prepareApplication(QApplication &)
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QStringLiteral("example.tonello.Griffkompass"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon-16.png")));
+    // Formats named, so that Qt need not ask every image plugin.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
     installFontSubstitutes();
 }
 

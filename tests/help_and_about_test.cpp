@@ -318,6 +318,7 @@ private slots:
         QFETCH(bool, bold);
         QFETCH(QString, colour);
         QFETCH(QString, text);
+        about().showAbout(); // its controls are made at the first showing
         const auto *l = about().findChild<QLabel *>(name);
         QVERIFY(l);
         if (geometry.isEmpty()) {
@@ -341,6 +342,7 @@ private slots:
     void aboutBoxWindow()
     {
         QVERIFY(!about().isVisible());
+        about().showAbout();
         QCOMPARE(about().objectName(), "AboutBox");
         QCOMPARE(about().windowTitle(), "Info Tonello System");
         QCOMPARE(about().size(), QSize(376, 111));
@@ -371,9 +373,11 @@ private slots:
         QVERIFY(icon.colorCount() <= 256);
         QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
 
+        about().showAbout(); // its controls are made at the first showing
         for (QWidget *window :
              {static_cast<QWidget *>(&form()), static_cast<QWidget *>(&about())}) {
             const auto *image = window->findChild<QLabel *>("Image1");
+            QVERIFY(image);
             QCOMPARE(image->geometry(), QRect(8, 8, 105, 97));
             QCOMPARE(image->pixmap().size(), QSize(100, 95));
             QCOMPARE(int(image->alignment()), int(Qt::AlignLeft | Qt::AlignTop));

@@ -45,18 +45,23 @@ TAboutBox::TAboutBox(QWidget *owner)
     setFixedSize(kClientSize);
     // Closing the main window ends the program even while this box is open.
     setAttribute(Qt::WA_QuitOnClose, false);
-    const QFont windowFont = designFont(FontFamily::MsSansSerif, 11);
-    setFont(windowFont);
+    setFont(designFont(FontFamily::MsSansSerif, 11));
     QPalette p = palette();
     p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
     setPalette(p);
     setAutoFillBackground(true);
+}
 
+// Made at the first showing: a box that may never be shown costs no fonts
+// and no picture at start-up.
+void TAboutBox::buildControls()
+{
+    const QFont windowFont = font();
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(8, 8, 105, 97);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
 
     auto *description =
         makeLabel(this, "Label1", {120, 8},
@@ -89,6 +94,10 @@ TAboutBox::TAboutBox(QWidget *owner)
 
 void TAboutBox::showAbout()
 {
+    if (!m_built) {
+        m_built = true;
+        buildControls();
+    }
     if (!m_placed) {
         m_placed = true;
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;

@@ -22,8 +22,10 @@ public:
     static QPoint centredTopLeft(const QRect &owner, QSize box, const QRect &desktop);
 
 private:
+    void buildControls();
     void okButtonClick();
 
+    bool m_built = false;
     bool m_placed = false;
 };
 

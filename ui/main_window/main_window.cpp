@@ -109,7 +109,7 @@ void TForm1::buildLayout()
     logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg")));
+    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
     connect(logo, &ClickableLabel::clicked, this, [this] {
         hideHelp();
         emit aboutRequested();
