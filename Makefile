@@ -16,8 +16,10 @@ build: deps
 run: build
 	./build/griffkompass
 
+# Every test, then every test again under the sanitizers.
 test: build
 	@ctest --preset dev -j $(JOBS)
+	@$(MAKE) --no-print-directory asan
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

@@ -1,0 +1,324 @@
+// Random click sequences played into the real window, each click checked
+// against a reference model of what the window must show. The model is
+// written from the window's rules and uses only the chord data; it does not
+// call the window's handlers.
+#include "build_settings.h"
+#include "chord_catalogue.h"
+#include "help_overlay.h"
+#include "program.h"
+#include "root_presets.h"
+#include "widget_test_support.h"
+#include "window_state.h"
+
+#include <QDesktopServices>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+class UrlLog : public QObject
+{
+    Q_OBJECT
+
+public:
+    QStringList urls;
+
+public slots:
+    void open(const QUrl &url) { urls << url.toString(); }
+};
+
+namespace {
+
+const char *const kRootButtons[] = {"Label1",  "Label27", "Label28", "Label29",
+                                    "Label30", "Label31", "Label32"};
+const char *const kCaptions[] = {"Label12", "Label3",  "Label8",  "Label9",  "Label10",
+                                 "Label11", "Label13", "Label14", "Label15", "Label16"};
+const char *const kHints[] = {"Label22", "Label17", "Label18", "Label19", "Label20",
+                              "Label21", "Label23", "Label24", "Label25", "Label26"};
+const char *const kStringNames[] = {"e'", "h", "g", "d", "A", "E"};
+// Controls that take no clicks at all.
+const char *const kInert[] = {"Label2",  "Label64", "Label65", "Label72", "Label73",
+                              "Label74", "Label75", "Label62", "Label76"};
+
+QString hex(NamedColour c) { return toQColor(c).name(); }
+QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// What the window must show, kept as plain values.
+struct Model
+{
+    QString formColour, defaultText;
+    QString name, nameColour, spoken;
+    std::array<bool, 7> rootSelected{};
+    std::optional<int> highlightedRow;
+    std::array<QString, 10> caption, captionColour, hint, hintColour;
+    ChordDiagram board;
+    bool help = false;
+    bool about = false;
+    QStringList urls;
+
+    void hideHelp() { help = false; }
+
+    void root(int r)
+    {
+        hideHelp();
+        const BasePreset &base = basePreset(RootNote(r));
+        name = qs(base.letter);
+        nameColour = hex(base.nameColour);
+        spoken = qs(base.spoken);
+        rootSelected.fill(false);
+        rootSelected[std::size_t(r)] = true;
+        highlightedRow = 0;
+        board = base.diagram;
+        const RootPreset &rows = listPreset(RootNote(r));
+        for (std::size_t i = 0; i < 10; ++i) {
+            caption[i] = qs(rows[i].caption);
+            captionColour[i] = nameColour;
+            hint[i] = qs(rows[i].hint);
+            if (rows[i].hintColour)
+                hintColour[i] = hex(*rows[i].hintColour);
+        }
+    }
+
+    void row(int i)
+    {
+        hideHelp();
+        highlightedRow = i;
+        if (const auto entry = lookup(i, caption[std::size_t(i)].toStdString())) {
+            name = qs(entry->caption);
+            spoken = qs(entry->spoken);
+            board = entry->diagram;
+        }
+    }
+
+    void string(int k)
+    {
+        hideHelp();
+        spoken = QString::fromUtf8(kStringNames[k - 1]) + " - Saite";
+        name.clear();
+    }
+
+    void reset()
+    {
+        hideHelp();
+        name.clear();
+        spoken.clear();
+        highlightedRow.reset();
+        rootSelected.fill(false);
+        board = BlankDiagram;
+        for (std::size_t i = 0; i < 10; ++i) {
+            caption[i].clear();
+            hint[i].clear();
+        }
+    }
+
+    QStringList state() const
+    {
+        QStringList lines;
+        const auto text = [](const QString &t, const QString &colour) {
+            return t.isEmpty() ? QStringLiteral("\"\"")
+                               : QStringLiteral("\"%1\" %2").arg(t, colour);
+        };
+        lines << "name: " + text(name, nameColour.isEmpty() ? defaultText : nameColour);
+        lines << "spoken: " + spoken;
+        for (std::size_t r = 0; r < 7; ++r)
+            lines << QStringLiteral("%1: %2").arg(kRootButtons[r], rootSelected[r]
+                                                                       ? hex(NamedColour::Yellow)
+                                                                       : hex(NamedColour::Silver));
+        for (std::size_t i = 0; i < 10; ++i) {
+            const bool highlighted = highlightedRow && std::size_t(*highlightedRow) == i;
+            const QString colour = captionColour[i].isEmpty() ? defaultText : captionColour[i];
+            lines << QStringLiteral("%1: %2 on %3")
+                         .arg(kCaptions[i], text(caption[i], colour),
+                              highlighted ? hex(NamedColour::Yellow) : formColour);
+            lines << QStringLiteral("%1: %2").arg(
+                kHints[i],
+                text(hint[i], hintColour[i].isEmpty() ? hex(NamedColour::Red) : hintColour[i]));
+        }
+        lines << "board: " + QString::fromStdString(toCells(board));
+        lines << QStringLiteral("help: ") + (help ? "shown" : "hidden");
+        return lines;
+    }
+};
+
+// The help text as designed.
+const QString kHelpText = QString::fromUtf8(
+    "\r\n   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   \r\n\r\n"
+    "   Merke dir als kleine Eselsbrücke:\r\n"
+    "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
+    "Grundakkord.   \r\n\r\n"
+    "   X - vor einer Saite - Ton darf nicht gespielt werden\r\n"
+    "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. \r\n\r\n"
+    "   Klick mich und ich bin  wieder weg!\r\n");
+
+} // namespace
+
+class ModelTest : public QObject
+{
+    Q_OBJECT
+
+    UrlLog m_urls;
+
+    struct Action
+    {
+        QString name;
+        std::function<void(Program &, Model &)> run;
+    };
+
+    static void click(QWidget *w, QPoint at = {})
+    {
+        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
+    }
+    static QWidget *widget(Program &p, const char *name)
+    {
+        auto *w = p.mainWindow().findChild<QWidget *>(QString::fromLatin1(name));
+        Q_ASSERT_X(w, "widget", name);
+        return w;
+    }
+
+    // Every control of both windows, clickable or not.
+    static std::vector<Action> allActions()
+    {
+        std::vector<Action> actions;
+        for (int r = 0; r < 7; ++r)
+            actions.push_back(
+                {QStringLiteral("root %1").arg("CDEFGAH"[r]), [r](Program &p, Model &m) {
+                     click(widget(p, kRootButtons[r]));
+                     m.root(r);
+                 }});
+        for (int i = 0; i < 10; ++i) {
+            actions.push_back({QStringLiteral("caption %1").arg(i), [i](Program &p, Model &m) {
+                                   click(widget(p, kCaptions[i]));
+                                   if (i < 7)
+                                       m.row(i);
+                               }});
+            actions.push_back({QStringLiteral("hint %1").arg(i),
+                               [i](Program &p, Model &) { click(widget(p, kHints[i])); }});
+        }
+        for (int k = 1; k <= 6; ++k)
+            actions.push_back({QStringLiteral("string %1").arg(k), [k](Program &p, Model &m) {
+                                   QWidget *board = widget(p, "FretboardView");
+                                   click(board, QPoint(300, 148 + 32 * (k - 1)) - board->pos());
+                                   m.string(k);
+                               }});
+        actions.push_back({"board between strings", [](Program &p, Model &) {
+                               QWidget *board = widget(p, "FretboardView");
+                               click(board, QPoint(300, 165) - board->pos());
+                           }});
+        for (const char *inert : kInert)
+            actions.push_back({QStringLiteral("inert %1").arg(inert),
+                               [inert](Program &p, Model &) { click(widget(p, inert)); }});
+        actions.push_back({"reset", [](Program &p, Model &m) {
+                               click(widget(p, "Label4"));
+                               m.reset();
+                           }});
+        actions.push_back({"link", [](Program &p, Model &m) {
+                               click(widget(p, "Label63"));
+                               m.hideHelp();
+                               m.urls << "http://" + QString::fromUtf8(settings::kHomePage);
+                           }});
+        actions.push_back({"?", [](Program &p, Model &m) {
+                               click(widget(p, "Label83"));
+                               m.help = true;
+                           }});
+        actions.push_back({"overlay", [](Program &p, Model &m) {
+                               // Where the overlay stands; with the overlay hidden that
+                               // spot is plain window background.
+                               if (m.help)
+                                   click(widget(p, "Label84"), {40, 5});
+                               else
+                                   click(&p.mainWindow(), {100, 125});
+                               m.help = false;
+                           }});
+        actions.push_back({"Info", [](Program &p, Model &m) {
+                               click(widget(p, "Button1"));
+                               m.hideHelp();
+                               m.about = true;
+                           }});
+        actions.push_back({"logo", [](Program &p, Model &m) {
+                               click(widget(p, "Image1"));
+                               m.hideHelp();
+                               m.about = true;
+                           }});
+        actions.push_back({"OK", [](Program &p, Model &m) {
+                               if (!m.about)
+                                   return; // nothing to click
+                               click(p.aboutBox().findChild<QPushButton *>("OKButton"));
+                               m.about = false;
+                           }});
+        return actions;
+    }
+
+    // Compares everything the model knows with what the window shows.
+    QString mismatch(Program &p, const Model &m) const
+    {
+        const QStringList expected = m.state();
+        const QStringList actual = windowState(p.mainWindow());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            if (i >= actual.size() || actual[i] != expected[i])
+                return QStringLiteral("expected \"%1\", window shows \"%2\"")
+                    .arg(expected[i], i < actual.size() ? actual[i] : QString());
+        }
+        const auto *overlay = p.mainWindow().findChild<HelpOverlay *>("Label84");
+        if (m.help &&
+            (overlay->text() != kHelpText || background(overlay) != hex(NamedColour::Olive)))
+            return "the help overlay lacks its text or its olive background";
+        if (p.aboutBox().isVisible() != m.about)
+            return QStringLiteral("about box %1").arg(m.about ? "hidden" : "shown");
+        if (m_urls.urls != m.urls)
+            return QStringLiteral("opened %1, expected %2")
+                .arg(m_urls.urls.join(", "), m.urls.join(", "));
+        return {};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        pinStyleAndPalette();
+        QDesktopServices::setUrlHandler("http", &m_urls, "open");
+    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
+
+    void randomClicksMatchTheModel()
+    {
+        const int sequences = qEnvironmentVariableIntValue("MODEL_SEQUENCES") > 0
+                                  ? qEnvironmentVariableIntValue("MODEL_SEQUENCES")
+                                  : 100;
+        const int length = 200;
+        const quint32 firstSeed = quint32(qEnvironmentVariableIntValue("MODEL_SEED"));
+        const std::vector<Action> actions = allActions();
+
+        for (int s = 0; s < sequences; ++s) {
+            const quint32 seed = firstSeed + quint32(s);
+            QRandomGenerator random(seed);
+            m_urls.urls.clear();
+            Program program;
+            program.start();
+            QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+            Model model;
+            model.formColour = colourName(formColour(program.mainWindow().palette()));
+            model.defaultText = colourName(windowTextColour(program.mainWindow().palette()));
+            model.board = BlankDiagram;
+
+            QStringList played;
+            QString wrong = mismatch(program, model);
+            for (int step = 0; step < length && wrong.isEmpty(); ++step) {
+                const Action &action = actions[random.bounded(quint32(actions.size()))];
+                played << action.name;
+                action.run(program, model);
+                wrong = mismatch(program, model);
+            }
+            // Checked after every click, so the first mismatch ends the shortest failing prefix.
+            if (!wrong.isEmpty()) {
+                QFAIL(qPrintable(QStringLiteral("seed %1, after %2 clicks: %3\n  clicks: %4")
+                                     .arg(seed)
+                                     .arg(played.size())
+                                     .arg(wrong, played.join(" | "))));
+            }
+        }
+    }
+};
+
+QTEST_MAIN(ModelTest)
+#include "model_test.moc"
