@@ -1,6 +1,7 @@
 // The help overlay, the home-page link, the Info button, the logo and the
 // about box, driven through the program's own start-up wiring.
 #include "build_settings.h"
+#include "designed_controls.h"
 #include "help_overlay.h"
 #include "program.h"
 #include "widget_test_support.h"
@@ -29,20 +30,6 @@ public slots:
 namespace {
 
 void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
-// The help text as designed, byte for byte.
-const QString kHelpText = QString::fromUtf8(
-    "\r\n"
-    "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   \r\n"
-    "\r\n"
-    "   Merke dir als kleine Eselsbrücke:\r\n"
-    "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
-    "Grundakkord.   \r\n"
-    "\r\n"
-    "   X - vor einer Saite - Ton darf nicht gespielt werden\r\n"
-    "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. \r\n"
-    "\r\n"
-    "   Klick mich und ich bin  wieder weg!\r\n");
 
 } // namespace
 

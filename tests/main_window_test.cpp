@@ -1,4 +1,5 @@
 // The main window's click handlers, driven by clicks on the real controls.
+#include "designed_controls.h"
 #include "fretboard_geometry.h"
 #include "main_window.h"
 #include "widget_test_support.h"
@@ -10,13 +11,6 @@ using namespace griffkompass;
 using namespace griffkompass::testing;
 
 namespace {
-
-const char *const kRootButtons[] = {"Label1",  "Label27", "Label28", "Label29",
-                                    "Label30", "Label31", "Label32"};
-const char *const kCaptions[] = {"Label12", "Label3",  "Label8",  "Label9",  "Label10",
-                                 "Label11", "Label13", "Label14", "Label15", "Label16"};
-const char *const kHints[] = {"Label22", "Label17", "Label18", "Label19", "Label20",
-                              "Label21", "Label23", "Label24", "Label25", "Label26"};
 
 const QString kYellow = "#ffff00";
 const QString kSilver = "#c0c0c0";

@@ -4,6 +4,7 @@
 // call the window's handlers.
 #include "build_settings.h"
 #include "chord_catalogue.h"
+#include "designed_controls.h"
 #include "help_overlay.h"
 #include "program.h"
 #include "root_presets.h"
@@ -31,12 +32,6 @@ public slots:
 
 namespace {
 
-const char *const kRootButtons[] = {"Label1",  "Label27", "Label28", "Label29",
-                                    "Label30", "Label31", "Label32"};
-const char *const kCaptions[] = {"Label12", "Label3",  "Label8",  "Label9",  "Label10",
-                                 "Label11", "Label13", "Label14", "Label15", "Label16"};
-const char *const kHints[] = {"Label22", "Label17", "Label18", "Label19", "Label20",
-                              "Label21", "Label23", "Label24", "Label25", "Label26"};
 const char *const kStringNames[] = {"e'", "h", "g", "d", "A", "E"};
 // Controls that take no clicks at all.
 const char *const kInert[] = {"Label2",  "Label64", "Label65", "Label72", "Label73",
@@ -141,16 +136,6 @@ struct Model
         return lines;
     }
 };
-
-// The help text as designed.
-const QString kHelpText = QString::fromUtf8(
-    "\r\n   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   \r\n\r\n"
-    "   Merke dir als kleine Eselsbrücke:\r\n"
-    "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
-    "Grundakkord.   \r\n\r\n"
-    "   X - vor einer Saite - Ton darf nicht gespielt werden\r\n"
-    "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. \r\n\r\n"
-    "   Klick mich und ich bin  wieder weg!\r\n");
 
 } // namespace
 
