@@ -110,10 +110,7 @@ void TForm1::buildLayout()
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
-    connect(logo, &ClickableLabel::clicked, this, [this] {
-        hideHelp();
-        emit aboutRequested();
-    });
+    connect(logo, &ClickableLabel::clicked, this, &TForm1::requestAbout);
 
     // Labels with a hand cursor take clicks.
     for (const LabelSpec &spec : kFixedLabels) {
@@ -159,6 +156,7 @@ void TForm1::buildLayout()
     for (int i = 0; i < kListRowCount; ++i) {
         const ListRowSpec &row = kListRows[std::size_t(i)];
         const bool clickable = i < kClickableRowCount;
+        const bool handCursor = i < 6; // row 6 takes clicks, but shows the arrow
         const LabelSpec caption{row.captionName,
                                 kCaptionBox.translated(0, row.top),
                                 "",
@@ -167,7 +165,7 @@ void TForm1::buildLayout()
                                 Fill::Form,
                                 {},
                                 {},
-                                i < 6};
+                                handCursor};
         const LabelSpec hint{row.hintName, kHintBox.translated(0, row.top),
                              "",           kHintFont,
                              kLeft,        Fill::Form,
@@ -194,10 +192,7 @@ void TForm1::buildLayout()
     info->setCursor(Qt::PointingHandCursor);
     info->setAutoDefault(true);
     info->setFocus();
-    connect(info, &QPushButton::clicked, this, [this] {
-        hideHelp();
-        emit aboutRequested();
-    });
+    connect(info, &QPushButton::clicked, this, &TForm1::requestAbout);
 
     // For screen readers; labels with a text of their own are read by it.
     const std::pair<const char *, const char *> accessibleNames[] = {
@@ -229,6 +224,12 @@ QPoint TForm1::centredTopLeft(const QRect &desktop, QSize window)
 }
 
 void TForm1::hideHelp() { m_helpOverlay->hide(); }
+
+void TForm1::requestAbout()
+{
+    hideHelp();
+    emit aboutRequested();
+}
 
 QString TForm1::helpText()
 {

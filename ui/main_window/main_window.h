@@ -54,6 +54,7 @@ signals:
 private:
     void buildLayout();
     void hideHelp();
+    void requestAbout();
     void highlightRow(std::optional<int> row);
     void clearList();
     void setNameAndSpokenLine(const QString &name, const QString &spoken);
