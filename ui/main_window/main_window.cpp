@@ -35,26 +35,27 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-QFont fontOf(const layout::FontSpec &spec)
+QFont fontOf(const layout::FontChoice &look)
 {
-    return designFont(spec.family, spec.pixelSize, spec.bold);
+    return designFont(look.family, look.pixelSize, look.bold);
 }
 
-template <typename Label = QLabel> Label *makeLabel(const layout::LabelSpec &spec, QWidget *parent)
+template <typename Label = QLabel>
+Label *makeLabel(const layout::LabelLayout &look, QWidget *parent)
 {
     auto *label = new Label(parent);
-    label->setObjectName(QString::fromLatin1(spec.objectName));
-    if (spec.text)
-        label->setText(QString::fromUtf8(spec.text));
-    label->setFont(fontOf(spec.font));
-    label->setAlignment(spec.alignment);
+    label->setObjectName(QString::fromLatin1(look.objectName));
+    if (look.text)
+        label->setText(QString::fromUtf8(look.text));
+    label->setFont(fontOf(look.font));
+    label->setAlignment(look.alignment);
     label->setTextFormat(Qt::PlainText);
-    if (spec.geometry.isEmpty())
-        label->move(spec.geometry.topLeft());
+    if (look.geometry.isEmpty())
+        label->move(look.geometry.topLeft());
     else
-        label->setGeometry(spec.geometry);
+        label->setGeometry(look.geometry);
 
-    switch (spec.fill) {
+    switch (look.fill) {
     case layout::Fill::Transparent: break;
     case layout::Fill::Form: label->setAutoFillBackground(true); break;
     case layout::Fill::ThreeDLight:
@@ -63,12 +64,12 @@ template <typename Label = QLabel> Label *makeLabel(const layout::LabelSpec &spe
         break;
     case layout::Fill::Colour:
         label->setAutoFillBackground(true);
-        setBackground(label, toQColor(spec.background));
+        setBackground(label, toQColor(look.background));
         break;
     }
-    if (spec.textColour)
-        setTextColour(label, toQColor(*spec.textColour));
-    if (spec.handCursor)
+    if (look.textColour)
+        setTextColour(label, toQColor(*look.textColour));
+    if (look.handCursor)
         label->setCursor(Qt::PointingHandCursor);
     return label;
 }
@@ -91,9 +92,9 @@ void TForm1::buildLayout()
 {
     using namespace layout;
 
-    for (const LabelSpec &band : kBands)
+    for (const LabelLayout &band : kBands)
         makeLabel(band, this);
-    for (const FrameSpec &frame : kFrames) {
+    for (const FrameLayout &frame : kFrames) {
         auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
                                                     : ShapeWidget::Kind::Rectangle,
                                       toQColor(NamedColour::White), this);
@@ -113,11 +114,11 @@ void TForm1::buildLayout()
     connect(logo, &ClickableLabel::clicked, this, &TForm1::requestAbout);
 
     // Labels with a hand cursor take clicks.
-    for (const LabelSpec &spec : kFixedLabels) {
-        if (spec.handCursor)
-            makeLabel<ClickableLabel>(spec, this);
+    for (const LabelLayout &look : kFixedLabels) {
+        if (look.handCursor)
+            makeLabel<ClickableLabel>(look, this);
         else
-            makeLabel(spec, this);
+            makeLabel(look, this);
     }
     findChild<QLabel *>(QStringLiteral("Label65"))
         ->setText(QString::fromUtf8(settings::kCopyright));
@@ -137,16 +138,16 @@ void TForm1::buildLayout()
     connect(m_link, &ClickableLabel::clicked, this, &TForm1::openHomePage);
 
     for (RootNote root : kAllRoots) {
-        const RootButtonSpec &spec = kRootButtons[static_cast<std::size_t>(root)];
-        const LabelSpec label{spec.objectName,
-                              {spec.left, kRootButtonTop, spec.width, kRootButtonHeight},
-                              basePreset(root).letter.data(),
-                              kRootButtonFont,
-                              kLeft,
-                              Fill::Colour,
-                              NamedColour::Silver,
-                              spec.letterColour,
-                              true};
+        const RootButtonLayout &look = kRootButtons[static_cast<std::size_t>(root)];
+        const LabelLayout label{look.objectName,
+                                {look.left, kRootButtonTop, look.width, kRootButtonHeight},
+                                basePreset(root).letter.data(),
+                                kRootButtonFont,
+                                kLeft,
+                                Fill::Colour,
+                                NamedColour::Silver,
+                                look.letterColour,
+                                true};
         auto *button = makeLabel<ClickableLabel>(label, this);
         connect(button, &ClickableLabel::clicked, this, [this, root] { selectRoot(root); });
         button->setAccessibleName(QStringLiteral("Grundton ") + qs(basePreset(root).letter));
@@ -154,23 +155,23 @@ void TForm1::buildLayout()
     }
 
     for (int i = 0; i < kListRowCount; ++i) {
-        const ListRowSpec &row = kListRows[std::size_t(i)];
+        const ListRowLayout &row = kListRows[std::size_t(i)];
         const bool clickable = i < kClickableRowCount;
         const bool handCursor = i < 6; // row 6 takes clicks, but shows the arrow
-        const LabelSpec caption{row.captionName,
-                                kCaptionBox.translated(0, row.top),
-                                "",
-                                kCaptionFont,
-                                kLeft,
-                                Fill::Form,
-                                {},
-                                {},
-                                handCursor};
-        const LabelSpec hint{row.hintName, kHintBox.translated(0, row.top),
-                             "",           kHintFont,
-                             kLeft,        Fill::Form,
-                             {},           NamedColour::Red,
-                             false};
+        const LabelLayout caption{row.captionName,
+                                  kCaptionBox.translated(0, row.top),
+                                  "",
+                                  kCaptionFont,
+                                  kLeft,
+                                  Fill::Form,
+                                  {},
+                                  {},
+                                  handCursor};
+        const LabelLayout hint{row.hintName, kHintBox.translated(0, row.top),
+                               "",           kHintFont,
+                               kLeft,        Fill::Form,
+                               {},           NamedColour::Red,
+                               false};
         m_captions[std::size_t(i)] = makeLabel<ClickableLabel>(caption, this);
         m_hints[std::size_t(i)] = makeLabel(hint, this);
         m_captions[std::size_t(i)]->setAccessibleName(

@@ -20,21 +20,21 @@ enum class Fill {
     Colour,      // the label's own background
 };
 
-struct FontSpec
+struct FontChoice
 {
     FontFamily family = FontFamily::MsSansSerif;
     int pixelSize = 11;
     bool bold = false;
 };
 
-inline constexpr FontSpec kWindowFont{};
+inline constexpr FontChoice kWindowFont{};
 
-struct LabelSpec
+struct LabelLayout
 {
     const char *objectName;
     QRect geometry;   // an empty size: sized to its text
     const char *text; // UTF-8
-    FontSpec font;
+    FontChoice font;
     Qt::Alignment alignment;
     Fill fill;
     NamedColour background;                // only for Fill::Colour
@@ -47,7 +47,7 @@ inline constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
 inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 
 // Drawn first, so that everything else lies on them.
-inline constexpr std::array<LabelSpec, 2> kBands = {{
+inline constexpr std::array<LabelLayout, 2> kBands = {{
     {"Label74",
      {0, 0, 33, 417},
      "",
@@ -68,21 +68,21 @@ inline constexpr std::array<LabelSpec, 2> kBands = {{
      false},
 }};
 
-struct FrameSpec
+struct FrameLayout
 {
     const char *objectName;
     QRect geometry;
     bool rounded;
 };
 
-inline constexpr std::array<FrameSpec, 3> kFrames = {{
+inline constexpr std::array<FrameLayout, 3> kFrames = {{
     {"Shape45", {128, 8, 345, 97}, true},    // behind the title
     {"Shape44", {336, 24, 129, 65}, true},   // behind the chord name
     {"Shape16", {504, 48, 209, 313}, false}, // around the chord list
 }};
 
 // Labels whose text is fixed or set from the build settings; in stacking order.
-inline constexpr std::array<LabelSpec, 7> kFixedLabels = {{
+inline constexpr std::array<LabelLayout, 7> kFixedLabels = {{
     {"Label2",
      {128, 16, 209, 41},
      "Griffkompass",
@@ -140,26 +140,26 @@ inline constexpr std::array<LabelSpec, 7> kFixedLabels = {{
      true},
 }};
 
-inline constexpr LabelSpec kSpokenLine{
+inline constexpr LabelLayout kSpokenLine{
     "Label62", {128, 64, 209, 25}, "", {FontFamily::MsSansSerif, 19},
     kCentred,  Fill::Transparent,  {}, {},
     false};
-inline constexpr LabelSpec kChordNameBox{"Label76", {344, 24, 121, 57}, "", {FontFamily::Arial, 48},
-                                         kLeft,     Fill::Transparent,  {}, {},
-                                         false};
+inline constexpr LabelLayout kChordNameBox{
+    "Label76", {344, 24, 121, 57}, "", {FontFamily::Arial, 48}, kLeft, Fill::Transparent, {}, {},
+    false};
 // Sized to the home-page address it shows.
-inline constexpr LabelSpec kLinkLabel{
+inline constexpr LabelLayout kLinkLabel{
     "Label63", {536, 384, 0, 0},  nullptr, {FontFamily::MsSansSerif, 19}, kLeft, Fill::Transparent,
     {},        NamedColour::Navy, true};
 // Sized to its text; empty and hidden until the help is asked for.
-inline constexpr LabelSpec kHelpOverlay{
+inline constexpr LabelLayout kHelpOverlay{
     "Label84", {60, 120, 0, 0}, "", {FontFamily::TimesNewRoman, 16}, kLeft, Fill::Form, {}, {},
     true};
 
 inline constexpr QRect kLogo{8, 8, 105, 97};
 inline constexpr QRect kInfoButton{48, 384, 49, 25};
 
-struct RootButtonSpec
+struct RootButtonLayout
 {
     const char *objectName;
     int left;
@@ -169,11 +169,11 @@ struct RootButtonSpec
 
 inline constexpr int kRootButtonTop = 360;
 inline constexpr int kRootButtonHeight = 45;
-inline constexpr FontSpec kRootButtonFont{FontFamily::ArialBlack, 32, true};
+inline constexpr FontChoice kRootButtonFont{FontFamily::ArialBlack, 32, true};
 
 // In the order of RootNote; D and F show a navy letter although their chord
 // names are written blue.
-inline constexpr std::array<RootButtonSpec, 7> kRootButtons = {{
+inline constexpr std::array<RootButtonLayout, 7> kRootButtons = {{
     {"Label1", 152, 25, NamedColour::Maroon},
     {"Label27", 192, 25, NamedColour::Navy},
     {"Label28", 232, 23, {}},
@@ -183,7 +183,7 @@ inline constexpr std::array<RootButtonSpec, 7> kRootButtons = {{
     {"Label32", 384, 27, NamedColour::Maroon},
 }};
 
-struct ListRowSpec
+struct ListRowLayout
 {
     const char *captionName;
     const char *hintName;
@@ -192,11 +192,11 @@ struct ListRowSpec
 
 inline constexpr QRect kCaptionBox{512, 0, 49, 22}; // top from the row
 inline constexpr QRect kHintBox{568, 0, 137, 22};
-inline constexpr FontSpec kCaptionFont{FontFamily::Arial, 19, true};
-inline constexpr FontSpec kHintFont{FontFamily::TimesNewRoman, 19};
+inline constexpr FontChoice kCaptionFont{FontFamily::Arial, 19, true};
+inline constexpr FontChoice kHintFont{FontFamily::TimesNewRoman, 19};
 
 // Rows 0 to 5 under the first heading, 6 to 9 under the second.
-inline constexpr std::array<ListRowSpec, kListRowCount> kListRows = {{
+inline constexpr std::array<ListRowLayout, kListRowCount> kListRows = {{
     {"Label12", "Label22", 80},
     {"Label3", "Label17", 104},
     {"Label8", "Label18", 128},
