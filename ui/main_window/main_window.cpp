@@ -35,9 +35,9 @@ void setTextColour(QWidget *w, const QColor &colour)
     w->setPalette(p);
 }
 
-QFont fontOf(const layout::FontChoice &look)
+QFont fontOf(const layout::FontChoice &font)
 {
-    return designFont(look.family, look.pixelSize, look.bold);
+    return designFont(font.family, font.pixelSize, font.bold);
 }
 
 template <typename Label = QLabel>
