@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QWidget>
 
 namespace griffkompass {
 
@@ -16,5 +17,20 @@ inline QColor toQColor(NamedColour colour) { return QColor::fromRgb(rgb(colour))
 inline QColor formColour(const QPalette &p) { return p.color(QPalette::Window); }
 inline QColor threeDLightColour(const QPalette &p) { return p.color(QPalette::Midlight); }
 inline QColor windowTextColour(const QPalette &p) { return p.color(QPalette::WindowText); }
+
+// Colours go through palettes rather than style sheets, which are slow to apply.
+inline void setBackground(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+}
+
+inline void setTextColour(QWidget *w, const QColor &colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, colour);
+    w->setPalette(p);
+}
 
 } // namespace griffkompass

@@ -27,13 +27,6 @@ QLabel *makeLabel(QWidget *parent, const char *name, QPoint at, const QString &t
     return label;
 }
 
-void setTextColour(QWidget *w, const QColor &colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, colour);
-    w->setPalette(p);
-}
-
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *owner)
@@ -46,9 +39,7 @@ TAboutBox::TAboutBox(QWidget *owner)
     // Closing the main window ends the program even while this box is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont(FontFamily::MsSansSerif, 11));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
-    setPalette(p);
+    setBackground(this, toQColor(NamedColour::Olive));
     setAutoFillBackground(true);
 }
 
