@@ -300,8 +300,8 @@ void TForm1::selectRoot(RootNote root)
     }
     highlightRow(0); // the base chord counts as selected
     m_board->showDiagram(base.diagram);
-    clearList();
 
+    // Every one of the ten rows is written, so none needs emptying first.
     const RootPreset &rows = listPreset(root);
     for (int i = 0; i < kListRowCount; ++i) {
         const ListRowPreset &preset = rows[std::size_t(i)];
