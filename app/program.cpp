@@ -4,13 +4,13 @@ namespace griffkompass {
 
 Program::Program()
 {
-    QObject::connect(&m_form, &TForm1::aboutRequested, &m_aboutBox, &TAboutBox::showAbout);
+    QObject::connect(&m_mainWindow, &MainWindow::aboutRequested, &m_aboutBox, &AboutBox::showAbout);
 }
 
 void Program::start()
 {
-    m_form.centreOnDesktop();
-    m_form.show();
+    m_mainWindow.centreOnDesktop();
+    m_mainWindow.show();
 }
 
 } // namespace griffkompass

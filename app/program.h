@@ -15,12 +15,12 @@ public:
     // Centres the main window on the desktop and shows it.
     void start();
 
-    TForm1 &mainWindow() { return m_form; }
-    TAboutBox &aboutBox() { return m_aboutBox; }
+    MainWindow &mainWindow() { return m_mainWindow; }
+    AboutBox &aboutBox() { return m_aboutBox; }
 
 private:
-    TForm1 m_form;
-    TAboutBox m_aboutBox{&m_form};
+    MainWindow m_mainWindow;
+    AboutBox m_aboutBox{&m_mainWindow};
 };
 
 } // namespace griffkompass

@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 
     Program program;
     program.start();
-    TForm1 &form = program.mainWindow();
+    MainWindow &form = program.mainWindow();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window was never exposed\n");
         return 1;

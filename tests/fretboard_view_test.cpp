@@ -29,7 +29,7 @@ class FretboardViewTest : public QObject
 {
     Q_OBJECT
 
-    TForm1 *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 
     QImage showAndGrab(const ChordDiagram &d)
     {
@@ -42,7 +42,7 @@ private slots:
     void initTestCase() { pinStyleAndPalette(); }
     void init()
     {
-        m_form = new TForm1;
+        m_form = new MainWindow;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }
@@ -184,7 +184,7 @@ private slots:
             }
             const QImage afterSequence = grabImage(*m_form).copy(board::kBounds);
 
-            TForm1 fresh;
+            MainWindow fresh;
             fresh.show();
             fresh.board()->showDiagram(last);
             QVERIFY(m_form->board()->diagram() == last);

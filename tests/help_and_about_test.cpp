@@ -40,8 +40,8 @@ class HelpAndAboutTest : public QObject
     Program *m_program = nullptr;
     UrlCatcher m_catcher;
 
-    TForm1 &form() { return m_program->mainWindow(); }
-    TAboutBox &about() { return m_program->aboutBox(); }
+    MainWindow &form() { return m_program->mainWindow(); }
+    AboutBox &about() { return m_program->aboutBox(); }
     QLabel *label(const char *name) { return labelNamed(form(), name); }
     HelpOverlay *overlay() { return form().findChild<HelpOverlay *>("Label84"); }
     QPushButton *infoButton() { return form().findChild<QPushButton *>("Button1"); }
@@ -266,7 +266,7 @@ private slots:
     {
         QFETCH(QRect, owner);
         QFETCH(QPoint, topLeft);
-        QCOMPARE(TAboutBox::centredTopLeft(owner, QSize(376, 111), QRect(0, 0, 1920, 1080)),
+        QCOMPARE(AboutBox::centredTopLeft(owner, QSize(376, 111), QRect(0, 0, 1920, 1080)),
                  topLeft);
     }
 

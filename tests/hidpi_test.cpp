@@ -19,7 +19,7 @@ private slots:
 
     void drawsTheSameAtTwiceTheResolution()
     {
-        TForm1 form;
+        MainWindow form;
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.devicePixelRatio(), 2.0);

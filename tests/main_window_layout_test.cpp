@@ -21,13 +21,13 @@ class MainWindowLayoutTest : public QObject
 {
     Q_OBJECT
 
-    TForm1 *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 
 private slots:
     void initTestCase()
     {
         pinStyleAndPalette();
-        m_form = new TForm1;
+        m_form = new MainWindow;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }

@@ -31,7 +31,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    TForm1 *m_form = nullptr;
+    MainWindow *m_form = nullptr;
 
     QLabel *label(const char *name) const { return labelNamed(*m_form, name); }
     void clickRoot(const QString &letter) { click(label(kRootButtons[rootIndex(letter)])); }
@@ -69,7 +69,7 @@ private slots:
     void initTestCase() { pinStyleAndPalette(); }
     void init()
     {
-        m_form = new TForm1;
+        m_form = new MainWindow;
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form));
     }

@@ -43,7 +43,7 @@ private slots:
 
     void mainWindowFrame()
     {
-        TForm1 form;
+        MainWindow form;
         QCOMPARE(form.objectName(), QStringLiteral("Form1"));
         QCOMPARE(form.windowTitle(), QStringLiteral(" Griffkompass - Tonello System"));
         QCOMPARE(form.size(), QSize(727, 415));
@@ -68,7 +68,7 @@ private slots:
     {
         QFETCH(QRect, desktop);
         QFETCH(QPoint, topLeft);
-        QCOMPARE(TForm1::centredTopLeft(desktop, QSize(727, 415)), topLeft);
+        QCOMPARE(MainWindow::centredTopLeft(desktop, QSize(727, 415)), topLeft);
     }
 
     void designFamiliesResolveToInstalledFaces_data()

@@ -30,7 +30,7 @@ inline QString background(const QLabel *l)
     return colourName(l->palette().color(QPalette::Window));
 }
 
-inline QStringList windowState(const TForm1 &form)
+inline QStringList windowState(const MainWindow &form)
 {
     QStringList lines;
     const auto add = [&](const char *name, const QString &what) {

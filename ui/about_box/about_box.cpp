@@ -29,7 +29,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, QPoint at, const QString &t
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget *owner)
+AboutBox::AboutBox(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint)
 {
@@ -45,7 +45,7 @@ TAboutBox::TAboutBox(QWidget *owner)
 
 // Made at the first showing: a box that may never be shown costs no fonts
 // and no picture at start-up.
-void TAboutBox::buildControls()
+void AboutBox::buildControls()
 {
     const QFont windowFont = font();
     auto *logo = new QLabel(this);
@@ -80,10 +80,11 @@ void TAboutBox::buildControls()
     ok->setAutoDefault(true);
     ok->setDefault(true);
     ok->setFocus();
-    connect(ok, &QPushButton::clicked, this, &TAboutBox::okButtonClick);
+    // OK only hides the box; it stays for the next showing.
+    connect(ok, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void TAboutBox::showAbout()
+void AboutBox::showAbout()
 {
     if (!m_built) {
         m_built = true;
@@ -101,13 +102,11 @@ void TAboutBox::showAbout()
     activateWindow();
 }
 
-QPoint TAboutBox::centredTopLeft(const QRect &owner, QSize box, const QRect &desktop)
+QPoint AboutBox::centredTopLeft(const QRect &owner, QSize box, const QRect &desktop)
 {
     QRect frame(QPoint(0, 0), box);
     frame.moveCenter(owner.center());
     return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
 }
-
-void TAboutBox::okButtonClick() { hide(); }
 
 } // namespace griffkompass

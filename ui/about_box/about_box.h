@@ -6,7 +6,7 @@ namespace griffkompass {
 
 // The information window: made once, hidden at start, shown without being
 // modal and hidden again by OK or its close button.
-class TAboutBox : public QWidget
+class AboutBox : public QWidget
 {
     Q_OBJECT
 
@@ -14,7 +14,7 @@ public:
     static constexpr QSize kClientSize{376, 111};
 
     // The owner is the main window, over which the box is centred at its first showing.
-    explicit TAboutBox(QWidget *owner);
+    explicit AboutBox(QWidget *owner);
 
     // Shows the box, or brings it forward when it is shown already.
     void showAbout();
@@ -23,7 +23,6 @@ public:
 
 private:
     void buildControls();
-    void okButtonClick();
 
     bool m_built = false;
     bool m_placed = false;

@@ -62,7 +62,7 @@ Label *makeLabel(const layout::LabelLayout &look, QWidget *parent)
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Griffkompass - Tonello System"));
@@ -74,7 +74,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
 
 // Children are stacked in the order they are made: bands and frames at the
 // bottom, then the board, the labels, the help overlay and the Info button.
-void TForm1::buildLayout()
+void MainWindow::buildLayout()
 {
     using namespace layout;
 
@@ -89,7 +89,7 @@ void TForm1::buildLayout()
     }
 
     m_board = new FretboardView(this);
-    connect(m_board, &FretboardView::stringClicked, this, &TForm1::nameString);
+    connect(m_board, &FretboardView::stringClicked, this, &MainWindow::nameString);
 
     auto *logo = new ClickableLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
@@ -97,7 +97,7 @@ void TForm1::buildLayout()
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
-    connect(logo, &ClickableLabel::clicked, this, &TForm1::requestAbout);
+    connect(logo, &ClickableLabel::clicked, this, &MainWindow::requestAbout);
 
     // Labels with a hand cursor take clicks.
     for (const LabelLayout &look : kFixedLabels) {
@@ -109,9 +109,9 @@ void TForm1::buildLayout()
     findChild<QLabel *>(QStringLiteral("Label65"))
         ->setText(QString::fromUtf8(settings::kCopyright));
     connect(findChild<ClickableLabel *>(QStringLiteral("Label4")), &ClickableLabel::clicked, this,
-            &TForm1::resetAll);
+            &MainWindow::resetAll);
     connect(findChild<ClickableLabel *>(QStringLiteral("Label83")), &ClickableLabel::clicked, this,
-            &TForm1::showHelp);
+            &MainWindow::showHelp);
 
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
@@ -121,7 +121,7 @@ void TForm1::buildLayout()
     m_link->adjustSize();
     connect(m_link, &ClickableLabel::entered, this, [this] { setLinkUnderlined(true); });
     connect(m_link, &ClickableLabel::left, this, [this] { setLinkUnderlined(false); });
-    connect(m_link, &ClickableLabel::clicked, this, &TForm1::openHomePage);
+    connect(m_link, &ClickableLabel::clicked, this, &MainWindow::openHomePage);
 
     for (RootNote root : kAllRoots) {
         const RootButtonLayout &look = kRootButtons[static_cast<std::size_t>(root)];
@@ -170,7 +170,7 @@ void TForm1::buildLayout()
 
     m_helpOverlay = makeLabel<HelpOverlay>(kHelpOverlay, this);
     m_helpOverlay->hide();
-    connect(m_helpOverlay, &ClickableLabel::clicked, this, &TForm1::hideHelp);
+    connect(m_helpOverlay, &ClickableLabel::clicked, this, &MainWindow::hideHelp);
 
     // The only control that takes the keyboard focus: Enter and Space press it.
     auto *info = new QPushButton(QStringLiteral("Info"), this);
@@ -179,7 +179,7 @@ void TForm1::buildLayout()
     info->setCursor(Qt::PointingHandCursor);
     info->setAutoDefault(true);
     info->setFocus();
-    connect(info, &QPushButton::clicked, this, &TForm1::requestAbout);
+    connect(info, &QPushButton::clicked, this, &MainWindow::requestAbout);
 
     // For screen readers; labels with a text of their own are read by it.
     const std::pair<const char *, const char *> accessibleNames[] = {
@@ -197,28 +197,28 @@ void TForm1::buildLayout()
             ->setAccessibleName(QString::fromUtf8(name));
 }
 
-void TForm1::centreOnDesktop()
+void MainWindow::centreOnDesktop()
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(centredTopLeft(screen->virtualGeometry(), frameGeometry().size()));
 }
 
-QPoint TForm1::centredTopLeft(const QRect &desktop, QSize window)
+QPoint MainWindow::centredTopLeft(const QRect &desktop, QSize window)
 {
     QRect frame(QPoint(0, 0), window);
     frame.moveCenter(desktop.center());
     return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
 }
 
-void TForm1::hideHelp() { m_helpOverlay->hide(); }
+void MainWindow::hideHelp() { m_helpOverlay->hide(); }
 
-void TForm1::requestAbout()
+void MainWindow::requestAbout()
 {
     hideHelp();
     emit aboutRequested();
 }
 
-QString TForm1::helpText()
+QString MainWindow::helpText()
 {
     static const char *const lines[] = {
         "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   ",
@@ -240,7 +240,7 @@ QString TForm1::helpText()
 }
 
 // Over the board, until it or any other control is clicked.
-void TForm1::showHelp()
+void MainWindow::showHelp()
 {
     setBackground(m_helpOverlay, toQColor(NamedColour::Olive));
     m_helpOverlay->setText(helpText());
@@ -248,7 +248,7 @@ void TForm1::showHelp()
     m_helpOverlay->show();
 }
 
-void TForm1::setLinkUnderlined(bool underlined)
+void MainWindow::setLinkUnderlined(bool underlined)
 {
     QFont font = m_link->font();
     font.setUnderline(underlined);
@@ -257,7 +257,7 @@ void TForm1::setLinkUnderlined(bool underlined)
 
 // The address is a build setting; the desktop picks the browser. What it
 // answers is of no concern to a beginner, so nothing is reported.
-void TForm1::openHomePage()
+void MainWindow::openHomePage()
 {
     hideHelp();
     QDesktopServices::openUrl(
@@ -265,7 +265,7 @@ void TForm1::openHomePage()
 }
 
 // Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
-void TForm1::highlightRow(std::optional<int> row)
+void MainWindow::highlightRow(std::optional<int> row)
 {
     for (int i = 0; i < kClickableRowCount; ++i) {
         setBackground(m_captions[std::size_t(i)],
@@ -273,7 +273,7 @@ void TForm1::highlightRow(std::optional<int> row)
     }
 }
 
-void TForm1::clearList()
+void MainWindow::clearList()
 {
     for (int i = 0; i < kListRowCount; ++i) {
         m_captions[std::size_t(i)]->clear();
@@ -281,13 +281,13 @@ void TForm1::clearList()
     }
 }
 
-void TForm1::setNameAndSpokenLine(const QString &name, const QString &spoken)
+void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken)
 {
     m_chordNameBox->setText(name);
     m_spokenLine->setText(spoken);
 }
 
-void TForm1::selectRoot(RootNote root)
+void MainWindow::selectRoot(RootNote root)
 {
     hideHelp();
     const BasePreset &base = basePreset(root);
@@ -315,7 +315,7 @@ void TForm1::selectRoot(RootNote root)
     }
 }
 
-void TForm1::nameString(GuitarString string)
+void MainWindow::nameString(GuitarString string)
 {
     hideHelp();
     setNameAndSpokenLine({}, qs(lookOf(string).name) + QStringLiteral(" - Saite"));
@@ -323,7 +323,7 @@ void TForm1::nameString(GuitarString string)
 
 // Text colours stay as they are: they do not show on empty labels, and the
 // next root selection sets them again.
-void TForm1::resetAll()
+void MainWindow::resetAll()
 {
     hideHelp();
     setNameAndSpokenLine({}, {});
@@ -335,7 +335,7 @@ void TForm1::resetAll()
 }
 
 // The row's caption is all the handler knows of what is selected.
-void TForm1::selectRow(int row)
+void MainWindow::selectRow(int row)
 {
     hideHelp();
     highlightRow(row);

@@ -20,14 +20,14 @@ class HelpOverlay;
 // The main window, Form1: a fixed-size panel of absolutely placed controls.
 // What is selected lives in the controls themselves (texts, colours,
 // highlights); there is no model behind them.
-class TForm1 : public QWidget
+class MainWindow : public QWidget
 {
     Q_OBJECT
 
 public:
     static constexpr QSize kClientSize{727, 415};
 
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit MainWindow(QWidget *parent = nullptr);
 
     // Centres the window on the whole desktop (all screens), never left of or
     // above its origin. Called once, before the first show.
