@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace griffkompass {
 
@@ -43,6 +44,28 @@ constexpr std::uint32_t rgb(NamedColour colour)
     case NamedColour::Cream: return 0xFFFBF0;
     }
     return 0x000000;
+}
+
+// The colour's English name, as tests and diagnostics print it.
+constexpr std::string_view nameOf(NamedColour colour)
+{
+    switch (colour) {
+    case NamedColour::Black: return "black";
+    case NamedColour::White: return "white";
+    case NamedColour::Maroon: return "maroon";
+    case NamedColour::Red: return "red";
+    case NamedColour::Green: return "green";
+    case NamedColour::Lime: return "lime";
+    case NamedColour::Navy: return "navy";
+    case NamedColour::Blue: return "blue";
+    case NamedColour::Olive: return "olive";
+    case NamedColour::Yellow: return "yellow";
+    case NamedColour::Gray: return "gray";
+    case NamedColour::Silver: return "silver";
+    case NamedColour::MediumGray: return "medium gray";
+    case NamedColour::Cream: return "cream";
+    }
+    return {};
 }
 
 } // namespace griffkompass

@@ -6,6 +6,7 @@
 #include "root_presets.h"
 #include "widget_test_support.h"
 
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
@@ -190,6 +191,78 @@ private slots:
             QVERIFY(m_form->board()->diagram() == last);
             QVERIFY2(afterSequence == grabImage(fresh).copy(board::kBounds), toCells(last).c_str());
         }
+    }
+
+    // The painter draws the model: every finger number in its colour, inside
+    // its dot, where the model puts it.
+    void fingerNumbersAreDrawnWhereTheModelSays_data()
+    {
+        QTest::addColumn<ChordDiagram>("diagram");
+        QTest::newRow("D") << basePreset(RootNote::D).diagram;
+        QTest::newRow("G, white on the black E") << basePreset(RootNote::G).diagram;
+        QTest::newRow("H7 with the barre") << lookup(1, "H7")->diagram;
+    }
+    void fingerNumbersAreDrawnWhereTheModelSays()
+    {
+        QFETCH(ChordDiagram, diagram);
+        const QImage image = showAndGrab(diagram);
+        const QPalette palette = m_form->palette();
+        int digits = 0;
+        for (const board::Element &e : m_form->board()->elements()) {
+            if (e.kind != board::ElementKind::FingerNumber)
+                continue;
+            ++digits;
+            const QColor ink = std::holds_alternative<NamedColour>(*e.ink)
+                                   ? toQColor(std::get<NamedColour>(*e.ink))
+                                   : windowTextColour(palette);
+            // The middle of the box, clear of the dot's outline.
+            const int pixels = countPixels(image, e.box.adjusted(3, 3, -3, -3), ink);
+            QVERIFY2(pixels >= 6, qPrintable(QStringLiteral("%1: finger %2 in fret %3 not drawn "
+                                                            "(%4 pixels of %5 in its box)")
+                                                 .arg(QString::fromUtf8(lookOf(*e.string).name))
+                                                 .arg(QString::fromUtf8(e.text))
+                                                 .arg(e.fret)
+                                                 .arg(pixels)
+                                                 .arg(ink.name())));
+        }
+        QVERIFY(digits > 0);
+    }
+
+    // Over a string line (and the click area past its end) the hand; beside it the arrow.
+    void handCursorOnlyOverAString_data()
+    {
+        QTest::addColumn<QPoint>("where"); // in window pixels
+        QTest::addColumn<QString>("string");
+        for (GuitarString s : kAllStrings) {
+            const QRect line = board::stringLine(number(s));
+            const QString name = QString::fromUtf8(lookOf(s).name);
+            QTest::addRow("over %s", qPrintable(name)) << line.center() << name;
+            QTest::addRow("%s past the line's end", qPrintable(name))
+                << QPoint(line.right() + 20, line.center().y()) << name;
+            QTest::addRow("just below %s", qPrintable(name))
+                << QPoint(line.center().x(), line.bottom() + 2) << QString();
+        }
+        QTest::newRow("on a name cell") << board::stringName(1).center() << QString();
+    }
+    void handCursorOnlyOverAString()
+    {
+        QFETCH(QPoint, where);
+        QFETCH(QString, string);
+        FretboardView *view = m_form->board();
+        // Start from the other cursor, so that a cursor that never changes fails.
+        view->setCursor(string.isEmpty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        QMouseEvent move(QEvent::MouseMove, QPointF(where - board::kBounds.topLeft()),
+                         QPointF(where), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &move);
+        const Qt::CursorShape expected =
+            string.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor;
+        QVERIFY2(view->cursor().shape() == expected,
+                 qPrintable(QStringLiteral("at (%1, %2)%3: cursor %4, expected %5")
+                                .arg(where.x())
+                                .arg(where.y())
+                                .arg(string.isEmpty() ? QString() : " over " + string)
+                                .arg(view->cursor().shape())
+                                .arg(expected == Qt::ArrowCursor ? "the arrow" : "the hand")));
     }
 
     void clickOnAStringLineNamesTheString_data()

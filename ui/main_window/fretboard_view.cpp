@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace griffkompass {
 
 namespace {
@@ -14,17 +16,52 @@ namespace {
 // A 1-pixel outline drawn inside the shape's box, as the fill is.
 QRectF insideOutline(const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); }
 
-QString muteText(MuteMark mark)
+QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+QColor toQColor(const board::Colour &colour, const QPalette &palette)
 {
-    switch (mark) {
-    case MuteMark::Muted: return QStringLiteral("X");
-    case MuteMark::Optional: return QStringLiteral("(X)");
-    case MuteMark::None: break;
+    if (const auto *named = std::get_if<NamedColour>(&colour))
+        return griffkompass::toQColor(*named);
+    switch (std::get<board::DesktopColour>(colour)) {
+    case board::DesktopColour::Form: return formColour(palette);
+    case board::DesktopColour::WindowText: return windowTextColour(palette);
     }
     return {};
 }
 
-QString stringName(GuitarString s) { return QString::fromUtf8(lookOf(s).name); }
+QString namesOf(const std::vector<GuitarString> &strings)
+{
+    QStringList names;
+    for (GuitarString s : strings)
+        names << qs(lookOf(s).name);
+    const QString last = names.takeLast();
+    return names.isEmpty() ? last
+                           : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
+}
+
+// What the board shows on one string, in words.
+QString describeString(const std::vector<board::Element> &elements, GuitarString s)
+{
+    using K = board::ElementKind;
+    const auto find = [&](K kind) -> const board::Element * {
+        for (const board::Element &e : elements) {
+            if (e.kind == kind && e.string == s)
+                return &e;
+        }
+        return nullptr;
+    };
+    if (const board::Element *finger = find(K::FingerNumber))
+        return QStringLiteral("%1. Bund, Finger %2").arg(finger->fret).arg(qs(finger->text));
+    for (const board::Element &e : elements) {
+        if (e.kind == K::Barre && std::ranges::count(board::stringsUnderBarre(e.fret), s))
+            return QStringLiteral("Barré");
+    }
+    if (find(K::OpenMark))
+        return QStringLiteral("leer");
+    if (const board::Element *mute = find(K::MuteMark))
+        return mute->text == "X" ? QStringLiteral("nicht spielen") : QStringLiteral("nach Gehör");
+    return QStringLiteral("ohne Angabe");
+}
 
 } // namespace
 
@@ -32,33 +69,23 @@ QString describeForListener(const ChordDiagram &d)
 {
     if (d == BlankDiagram)
         return QStringLiteral("Kein Akkord angezeigt.");
+    const std::vector<board::Element> elements = board::elementsOf(d);
     QStringList parts;
-    if (d.barre1)
-        parts << QStringLiteral("Barré mit Finger 1 im 1. Bund über e' und h.");
-    if (d.barre2)
-        parts << QStringLiteral("Barré mit Finger 1 im 2. Bund über g, d und A.");
-    for (GuitarString s : kAllStrings) {
-        const StringEntry &e = d.at(s);
-        QString what;
-        if (e.fret != 0)
-            what = QStringLiteral("%1. Bund, Finger %2").arg(e.fret).arg(e.finger);
-        else if (barreFretOn(d, s))
-            what = QStringLiteral("Barré");
-        else if (e.open)
-            what = QStringLiteral("leer");
-        else if (e.mute == MuteMark::Muted)
-            what = QStringLiteral("nicht spielen");
-        else if (e.mute == MuteMark::Optional)
-            what = QStringLiteral("nach Gehör");
-        else
-            what = QStringLiteral("ohne Angabe");
-        parts << stringName(s) + QStringLiteral(": ") + what + u'.';
+    for (const board::Element &e : elements) {
+        if (e.kind == board::ElementKind::Barre) {
+            parts << QStringLiteral("Barré mit Finger 1 im %1. Bund über %2.")
+                         .arg(e.fret)
+                         .arg(namesOf(board::stringsUnderBarre(e.fret)));
+        }
     }
+    for (GuitarString s : kAllStrings)
+        parts << qs(lookOf(s).name) + QStringLiteral(": ") + describeString(elements, s) + u'.';
     return parts.join(u' ');
 }
 
 FretboardView::FretboardView(QWidget *parent)
-    : QWidget(parent), m_nameFont(designFont(FontFamily::Arial, 27)),
+    : QWidget(parent), m_elements(board::elementsOf(BlankDiagram)),
+      m_nameFont(designFont(FontFamily::Arial, 27)),
       m_fingerFont(designFont(FontFamily::Arial, 16, true)),
       m_openFont(designFont(FontFamily::Arial, 32, true)),
       m_muteFont(designFont(FontFamily::ArialBlack, 27, true)),
@@ -74,6 +101,7 @@ FretboardView::FretboardView(QWidget *parent)
 void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
+    m_elements = board::elementsOf(diagram);
     setAccessibleDescription(describeForListener(m_diagram));
     update();
 }
@@ -81,9 +109,9 @@ void FretboardView::showDiagram(const ChordDiagram &diagram)
 std::optional<GuitarString> FretboardView::stringAt(QPoint pos) const
 {
     const QPoint inWindow = pos + board::kBounds.topLeft();
-    for (GuitarString s : kAllStrings) {
-        if (board::clickArea(number(s)).contains(inWindow))
-            return s;
+    for (const board::Element &e : m_elements) {
+        if (e.kind == board::ElementKind::ClickArea && e.box.contains(inWindow))
+            return e.string;
     }
     return std::nullopt;
 }
@@ -93,86 +121,57 @@ void FretboardView::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-board::kBounds.topLeft());
-    paintFixedDrawing(p);
-    paintDiagram(p);
+    for (const board::Element &e : m_elements)
+        paintElement(p, e);
 }
 
-void FretboardView::paintFixedDrawing(QPainter &p) const
+void FretboardView::paintElement(QPainter &p, const board::Element &e) const
 {
-    p.setPen(Qt::NoPen);
-    p.setBrush(toQColor(NamedColour::Gray));
-    p.drawRoundedRect(QRectF(board::kNut), board::kCornerRadius, board::kCornerRadius);
-    for (int j = 1; j <= kFretCount; ++j)
-        p.drawRect(board::fretWire(j));
-
-    // The string lines lie over the nut and the frets.
-    for (GuitarString s : kAllStrings)
-        p.fillRect(board::stringLine(number(s)), toQColor(lookOf(s).lineColour));
-
-    p.setFont(m_nameFont);
-    p.setPen(toQColor(NamedColour::White));
-    for (GuitarString s : kAllStrings) {
-        const int k = number(s);
-        const QRect box = board::stringName(k);
-        p.fillRect(box, k % 2 == 1 ? formColour(palette()) : toQColor(NamedColour::MediumGray));
-        p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, stringName(s));
-    }
-}
-
-void FretboardView::paintDiagram(QPainter &p) const
-{
-    // Dots first, then finger numbers, marks and barres on top.
-    p.setPen(QPen(toQColor(NamedColour::Black), 1));
-    for (GuitarString s : kAllStrings) {
-        const StringEntry &e = m_diagram.at(s);
-        if (e.fret == 0)
-            continue;
-        const QRect box = board::dotBox(number(s), e.fret);
-        const QRect circle(box.x(), box.y() + (box.height() - box.width()) / 2, box.width(),
-                           box.width());
-        p.setBrush(toQColor(lookOf(s).lineColour));
-        p.drawEllipse(insideOutline(circle));
-    }
-
-    p.setFont(m_fingerFont);
-    for (GuitarString s : kAllStrings) {
-        const StringEntry &e = m_diagram.at(s);
-        if (e.fret == 0)
-            continue;
-        const auto colour = lookOf(s).fingerColour;
-        p.setPen(colour ? toQColor(*colour) : windowTextColour(palette()));
-        p.drawText(board::fingerNumber(number(s), e.fret), Qt::AlignCenter,
-                   QString::number(e.finger));
-    }
-
-    p.setFont(m_openFont);
-    for (GuitarString s : kAllStrings) {
-        if (!m_diagram.at(s).open)
-            continue;
-        p.setPen(toQColor(lookOf(s).openMarkColour));
-        p.drawText(board::openMark(number(s)), Qt::AlignCenter, QStringLiteral("o"));
-    }
-
-    p.setFont(m_muteFont);
-    p.setPen(toQColor(NamedColour::Red));
-    for (GuitarString s : kAllStrings) {
-        const MuteMark mark = m_diagram.at(s).mute;
-        if (mark != MuteMark::None && lookOf(s).hasMuteMark)
-            p.drawText(board::muteMark(number(s)), Qt::AlignRight | Qt::AlignTop, muteText(mark));
-    }
-
-    const auto paintBarre = [&](const QRect &shape, const QRect &label) {
-        p.setPen(QPen(toQColor(NamedColour::Black), 1));
-        p.setBrush(toQColor(NamedColour::White));
-        p.drawRoundedRect(insideOutline(shape), board::kCornerRadius, board::kCornerRadius);
-        p.setFont(m_barreFont);
-        p.setPen(windowTextColour(palette()));
-        p.drawText(label, Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("1"));
+    using K = board::ElementKind;
+    const auto colour = [&](const std::optional<board::Colour> &c) {
+        return toQColor(*c, palette());
     };
-    if (m_diagram.barre1)
-        paintBarre(board::kBarre1, board::kBarre1Label);
-    if (m_diagram.barre2)
-        paintBarre(board::kBarre2, board::kBarre2Label);
+    const auto outlineOrNone = [&] {
+        if (e.ink)
+            p.setPen(QPen(colour(e.ink), 1));
+        else
+            p.setPen(Qt::NoPen);
+        p.setBrush(colour(e.fill));
+    };
+    const auto text = [&](const QFont &font, Qt::Alignment alignment) {
+        p.setFont(font);
+        p.setPen(colour(e.ink));
+        p.drawText(e.box, alignment, qs(e.text));
+    };
+
+    switch (e.kind) {
+    case K::Nut:
+        outlineOrNone();
+        p.drawRoundedRect(QRectF(e.box), board::kCornerRadius, board::kCornerRadius);
+        break;
+    case K::Fret:
+        outlineOrNone();
+        p.drawRect(e.box);
+        break;
+    case K::StringLine: p.fillRect(e.box, colour(e.fill)); break;
+    case K::NameCell:
+        p.fillRect(e.box, colour(e.fill));
+        text(m_nameFont, Qt::AlignHCenter | Qt::AlignTop);
+        break;
+    case K::Dot:
+        outlineOrNone();
+        p.drawEllipse(insideOutline(e.box));
+        break;
+    case K::FingerNumber: text(m_fingerFont, Qt::AlignCenter); break;
+    case K::OpenMark: text(m_openFont, Qt::AlignCenter); break;
+    case K::MuteMark: text(m_muteFont, Qt::AlignRight | Qt::AlignTop); break;
+    case K::Barre:
+        outlineOrNone();
+        p.drawRoundedRect(insideOutline(e.box), board::kCornerRadius, board::kCornerRadius);
+        break;
+    case K::BarreFinger: text(m_barreFont, Qt::AlignHCenter | Qt::AlignTop); break;
+    case K::ClickArea: break;
+    }
 }
 
 void FretboardView::mouseMoveEvent(QMouseEvent *event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "board_model.h"
 #include "chord_diagram.h"
 
 #include <QFont>
@@ -25,6 +26,8 @@ public:
     // Replaces everything the board shows.
     void showDiagram(const ChordDiagram &diagram);
     const ChordDiagram &diagram() const { return m_diagram; }
+    // What is painted, bottom to top.
+    const std::vector<board::Element> &elements() const { return m_elements; }
 
     // The string whose click area holds pos (in this widget's coordinates).
     std::optional<GuitarString> stringAt(QPoint pos) const;
@@ -39,10 +42,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void paintFixedDrawing(QPainter &p) const;
-    void paintDiagram(QPainter &p) const;
+    void paintElement(QPainter &p, const board::Element &e) const;
 
     ChordDiagram m_diagram;
+    std::vector<board::Element> m_elements;
     std::optional<GuitarString> m_pressedString;
     QFont m_nameFont;
     QFont m_fingerFont;
