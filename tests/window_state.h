@@ -41,8 +41,8 @@ inline QStringList windowState(const MainWindow &form)
         return l->text().isEmpty() ? QStringLiteral("\"\"")
                                    : QStringLiteral("\"%1\" %2").arg(l->text(), textColour(l));
     };
-    add("name", text(labelNamed(form, layout::kChordNameBox.objectName)));
-    add("spoken", labelNamed(form, layout::kSpokenLine.objectName)->text());
+    add("name", text(labelNamed(form, layout::kChordNameBox.name)));
+    add("spoken", labelNamed(form, layout::kSpokenLine.name)->text());
     for (const auto &button : layout::kRootButtons)
         add(button.objectName, background(labelNamed(form, button.objectName)));
     for (const auto &row : layout::kListRows) {
@@ -52,7 +52,7 @@ inline QStringList windowState(const MainWindow &form)
         add(row.hintName, text(hint));
     }
     add("board", QString::fromStdString(toCells(form.board()->diagram())));
-    const QLabel *overlay = labelNamed(form, layout::kHelpOverlay.objectName);
+    const QLabel *overlay = labelNamed(form, layout::kHelpOverlay.name);
     add("help", overlay->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     return lines;
 }

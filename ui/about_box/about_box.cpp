@@ -1,8 +1,9 @@
 #include "about_box.h"
 
-#include "build_settings.h"
+#include "about_box_layout.h"
 #include "design_colours.h"
 #include "design_fonts.h"
+#include "label_layout.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -10,24 +11,6 @@
 #include <QScreen>
 
 namespace griffkompass {
-
-namespace {
-
-QLabel *makeLabel(QWidget *parent, const char *name, QPoint at, const QString &text,
-                  const QFont &font)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setFont(font);
-    label->setAutoFillBackground(true);
-    label->move(at);
-    label->adjustSize();
-    return label;
-}
-
-} // namespace
 
 AboutBox::AboutBox(QWidget *owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -47,36 +30,21 @@ AboutBox::AboutBox(QWidget *owner)
 // and no picture at start-up.
 void AboutBox::buildControls()
 {
-    const QFont windowFont = font();
+    using namespace layout::about;
+
     auto *logo = new QLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
-    logo->setGeometry(8, 8, 105, 97);
+    logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
 
-    auto *description =
-        makeLabel(this, "Label1", {120, 8},
-                  QStringLiteral("Ein Griffkompass für den Anfangsunterricht Gitarre"), windowFont);
-    description->resize(257, 17);
-
-    auto *freeware = makeLabel(this, "Label5", {120, 24}, QStringLiteral("Freeware"),
-                               designFont(FontFamily::MsSansSerif, 19, true));
-    setTextColour(freeware, toQColor(NamedColour::Yellow));
-
-    makeLabel(this, "Label2", {120, 56}, QString::fromUtf8(settings::kContactEmail), windowFont);
-    makeLabel(this, "Label3", {120, 72}, QString::fromUtf8(settings::kMakerWebAddress), windowFont);
-    makeLabel(this, "Label4", {120, 88}, QString::fromUtf8(settings::kCopyright), windowFont);
-
-    auto *version = makeLabel(this, "Label6", {280, 88}, QStringLiteral("Version 1.0"),
-                              designFont(FontFamily::TimesNewRoman, 11));
-    version->resize(89, 17);
-    version->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    setTextColour(version, toQColor(NamedColour::Yellow));
+    for (const layout::LabelLayout &look : kLabels)
+        layout::makeLabel(look, this);
 
     // The only control that takes the focus, so Enter and Space press it.
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
-    ok->setGeometry(280, 60, 90, 25);
+    ok->setGeometry(kOkButton);
     ok->setAutoDefault(true);
     ok->setDefault(true);
     ok->setFocus();

@@ -6,6 +6,7 @@
 #include "design_colours.h"
 #include "fretboard_view.h"
 #include "help_overlay.h"
+#include "label_layout.h"
 #include "main_window_layout.h"
 #include "shape_widget.h"
 
@@ -20,45 +21,6 @@ namespace griffkompass {
 namespace {
 
 QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-QFont fontOf(const layout::FontChoice &font)
-{
-    return designFont(font.family, font.pixelSize, font.bold);
-}
-
-template <typename Label = QLabel>
-Label *makeLabel(const layout::LabelLayout &look, QWidget *parent)
-{
-    auto *label = new Label(parent);
-    label->setObjectName(QString::fromLatin1(look.objectName));
-    if (look.text)
-        label->setText(QString::fromUtf8(look.text));
-    label->setFont(fontOf(look.font));
-    label->setAlignment(look.alignment);
-    label->setTextFormat(Qt::PlainText);
-    if (look.geometry.isEmpty())
-        label->move(look.geometry.topLeft());
-    else
-        label->setGeometry(look.geometry);
-
-    switch (look.fill) {
-    case layout::Fill::Transparent: break;
-    case layout::Fill::Form: label->setAutoFillBackground(true); break;
-    case layout::Fill::ThreeDLight:
-        label->setAutoFillBackground(true);
-        setBackground(label, threeDLightColour(parent->palette()));
-        break;
-    case layout::Fill::Colour:
-        label->setAutoFillBackground(true);
-        setBackground(label, toQColor(look.background));
-        break;
-    }
-    if (look.textColour)
-        setTextColour(label, toQColor(*look.textColour));
-    if (look.handCursor)
-        label->setCursor(Qt::PointingHandCursor);
-    return label;
-}
 
 } // namespace
 
@@ -78,8 +40,8 @@ void MainWindow::buildLayout()
 {
     using namespace layout;
 
-    for (const LabelLayout &band : kBands)
-        makeLabel(band, this);
+    makeLabel(kLeftBand, this);
+    makeLabel(kBottomBand, this);
     for (const FrameLayout &frame : kFrames) {
         auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
                                                     : ShapeWidget::Kind::Rectangle,
@@ -97,75 +59,57 @@ void MainWindow::buildLayout()
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
+    logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
     connect(logo, &ClickableLabel::clicked, this, &MainWindow::requestAbout);
 
-    // Labels with a hand cursor take clicks.
-    for (const LabelLayout &look : kFixedLabels) {
-        if (look.handCursor)
-            makeLabel<ClickableLabel>(look, this);
-        else
-            makeLabel(look, this);
-    }
-    findChild<QLabel *>(QStringLiteral("Label65"))
-        ->setText(QString::fromUtf8(settings::kCopyright));
-    connect(findChild<ClickableLabel *>(QStringLiteral("Label4")), &ClickableLabel::clicked, this,
-            &MainWindow::resetAll);
-    connect(findChild<ClickableLabel *>(QStringLiteral("Label83")), &ClickableLabel::clicked, this,
-            &MainWindow::showHelp);
+    for (const LabelLayout &look : kFixedLabels)
+        makeLabel(look, this);
+    auto *helpLabel = makeLabel<ClickableLabel>(kHelpLabel, this);
+    connect(helpLabel, &ClickableLabel::clicked, this, &MainWindow::showHelp);
+    auto *resetLabel = makeLabel<ClickableLabel>(kResetLabel, this);
+    connect(resetLabel, &ClickableLabel::clicked, this, &MainWindow::resetAll);
 
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
 
     m_link = makeLabel<ClickableLabel>(kLinkLabel, this);
-    m_link->setText(QString::fromUtf8(settings::kHomePage));
-    m_link->adjustSize();
     connect(m_link, &ClickableLabel::entered, this, [this] { setLinkUnderlined(true); });
     connect(m_link, &ClickableLabel::left, this, [this] { setLinkUnderlined(false); });
     connect(m_link, &ClickableLabel::clicked, this, &MainWindow::openHomePage);
 
     for (RootNote root : kAllRoots) {
-        const RootButtonLayout &look = kRootButtons[static_cast<std::size_t>(root)];
-        const LabelLayout label{look.objectName,
-                                {look.left, kRootButtonTop, look.width, kRootButtonHeight},
-                                basePreset(root).letter.data(),
-                                kRootButtonFont,
-                                kLeft,
-                                Fill::Colour,
-                                NamedColour::Silver,
-                                look.letterColour,
-                                true};
-        auto *button = makeLabel<ClickableLabel>(label, this);
+        const RootButtonLayout &place = kRootButtons[static_cast<std::size_t>(root)];
+        auto *button = makeLabel<ClickableLabel>(kRootButton, this);
+        button->setObjectName(QString::fromLatin1(place.objectName));
+        button->setGeometry(place.left, kRootButton.geometry.top(), place.width,
+                            kRootButton.geometry.height());
+        button->setText(qs(basePreset(root).letter));
+        button->setAccessibleName(
+            QString::fromUtf8(kRootButton.accessibleName).arg(button->text()));
+        if (place.letterColour)
+            setTextColour(button, toQColor(*place.letterColour));
         connect(button, &ClickableLabel::clicked, this, [this, root] { selectRoot(root); });
-        button->setAccessibleName(QStringLiteral("Grundton ") + qs(basePreset(root).letter));
         m_rootButtons[static_cast<std::size_t>(root)] = button;
     }
 
     for (int i = 0; i < kListRowCount; ++i) {
         const ListRowLayout &row = kListRows[std::size_t(i)];
-        const bool clickable = i < kClickableRowCount;
-        const bool handCursor = i < 6; // row 6 takes clicks, but shows the arrow
-        const LabelLayout caption{row.captionName,
-                                  kCaptionBox.translated(0, row.top),
-                                  "",
-                                  kCaptionFont,
-                                  kLeft,
-                                  Fill::Form,
-                                  {},
-                                  {},
-                                  handCursor};
-        const LabelLayout hint{row.hintName, kHintBox.translated(0, row.top),
-                               "",           kHintFont,
-                               kLeft,        Fill::Form,
-                               {},           NamedColour::Red,
-                               false};
-        m_captions[std::size_t(i)] = makeLabel<ClickableLabel>(caption, this);
-        m_hints[std::size_t(i)] = makeLabel(hint, this);
-        m_captions[std::size_t(i)]->setAccessibleName(
-            QStringLiteral("Akkord, Zeile %1").arg(i + 1));
-        m_hints[std::size_t(i)]->setAccessibleName(QStringLiteral("Hinweis, Zeile %1").arg(i + 1));
-        if (clickable)
-            connect(m_captions[std::size_t(i)], &ClickableLabel::clicked, this,
-                    [this, i] { selectRow(i); });
+        const auto place = [&](QLabel *label, const LabelLayout &look, const char *name) {
+            label->setObjectName(QString::fromLatin1(name));
+            label->setGeometry(look.geometry.translated(0, row.top));
+            label->setAccessibleName(QString::fromUtf8(look.accessibleName).arg(i + 1));
+        };
+        auto *caption = makeLabel<ClickableLabel>(kCaption, this);
+        place(caption, kCaption, row.captionName);
+        // Row 6 takes clicks, but shows the arrow.
+        if (i < 6)
+            caption->setCursor(Qt::PointingHandCursor);
+        if (i < kClickableRowCount)
+            connect(caption, &ClickableLabel::clicked, this, [this, i] { selectRow(i); });
+        auto *hint = makeLabel(kHint, this);
+        place(hint, kHint, row.hintName);
+        m_captions[std::size_t(i)] = caption;
+        m_hints[std::size_t(i)] = hint;
     }
 
     m_helpOverlay = makeLabel<HelpOverlay>(kHelpOverlay, this);
@@ -173,28 +117,14 @@ void MainWindow::buildLayout()
     connect(m_helpOverlay, &ClickableLabel::clicked, this, &MainWindow::hideHelp);
 
     // The only control that takes the keyboard focus: Enter and Space press it.
-    auto *info = new QPushButton(QStringLiteral("Info"), this);
-    info->setObjectName(QStringLiteral("Button1"));
-    info->setGeometry(kInfoButton);
-    info->setCursor(Qt::PointingHandCursor);
-    info->setAutoDefault(true);
-    info->setFocus();
-    connect(info, &QPushButton::clicked, this, &MainWindow::requestAbout);
-
-    // For screen readers; labels with a text of their own are read by it.
-    const std::pair<const char *, const char *> accessibleNames[] = {
-        {"Label76", "Akkordname"},
-        {"Label62", "Aussprache"},
-        {"Image1", "Logo, zeigt Informationen zum Programm"},
-        {"Label83", "Hilfe anzeigen"},
-        {"Label84", "Hilfetext"},
-        {"Label4", "Alles zurücksetzen"},
-        {"Label63", "Homepage öffnen"},
-        {"Button1", "Informationen zum Programm"},
-    };
-    for (const auto &[objectName, name] : accessibleNames)
-        findChild<QWidget *>(QString::fromLatin1(objectName))
-            ->setAccessibleName(QString::fromUtf8(name));
+    m_infoButton = new QPushButton(QStringLiteral("Info"), this);
+    m_infoButton->setObjectName(QStringLiteral("Button1"));
+    m_infoButton->setGeometry(kInfoButton);
+    m_infoButton->setCursor(Qt::PointingHandCursor);
+    m_infoButton->setAutoDefault(true);
+    m_infoButton->setFocus();
+    m_infoButton->setAccessibleName(QString::fromUtf8(kInfoAccessibleName));
+    connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
 }
 
 void MainWindow::centreOnDesktop()

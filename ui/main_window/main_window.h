@@ -66,6 +66,7 @@ private:
     QLabel *m_spokenLine = nullptr;
     HelpOverlay *m_helpOverlay = nullptr;
     ClickableLabel *m_link = nullptr;
+    QPushButton *m_infoButton = nullptr;
     std::array<ClickableLabel *, 7> m_rootButtons{};
     std::array<ClickableLabel *, kListRowCount> m_captions{};
     std::array<QLabel *, kListRowCount> m_hints{};

@@ -1,72 +1,20 @@
 #pragma once
 
-#include "design_fonts.h"
-#include "named_colour.h"
+#include "build_settings.h"
+#include "label_layout.h"
 #include "root_presets.h"
 
-#include <QRect>
-
 #include <array>
-#include <optional>
 
 // Where the main window's controls stand and how they look, in pixels of the
 // client area. The fretboard's own elements are in fretboard_geometry.h.
 namespace griffkompass::layout {
 
-enum class Fill {
-    Transparent, // draws only its text
-    Form,        // the window's background colour
-    ThreeDLight, // the desktop's 3D-light colour
-    Colour,      // the label's own background
-};
-
-struct FontChoice
-{
-    FontFamily family = FontFamily::MsSansSerif;
-    int pixelSize = 11;
-    bool bold = false;
-};
-
-inline constexpr FontChoice kWindowFont{};
-
-struct LabelLayout
-{
-    const char *objectName;
-    QRect geometry;   // an empty size: sized to its text
-    const char *text; // UTF-8
-    FontChoice font;
-    Qt::Alignment alignment;
-    Fill fill;
-    NamedColour background;                // only for Fill::Colour
-    std::optional<NamedColour> textColour; // none: the window-text colour
-    bool handCursor;
-};
-
-inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
-inline constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
-inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
-
 // Drawn first, so that everything else lies on them.
-inline constexpr std::array<LabelLayout, 2> kBands = {{
-    {"Label74",
-     {0, 0, 33, 417},
-     "",
-     kWindowFont,
-     kLeft,
-     Fill::Colour,
-     NamedColour::Navy,
-     {},
-     false},
-    {"Label75",
-     {32, 344, 721, 73},
-     "",
-     kWindowFont,
-     kLeft,
-     Fill::Colour,
-     NamedColour::Silver,
-     {},
-     false},
-}};
+inline constexpr LabelLayout kLeftBand{
+    .name = "Label74", .geometry = {0, 0, 33, 417}, .fill = filled(NamedColour::Navy)};
+inline constexpr LabelLayout kBottomBand{
+    .name = "Label75", .geometry = {32, 344, 721, 73}, .fill = filled(NamedColour::Silver)};
 
 struct FrameLayout
 {
@@ -81,83 +29,88 @@ inline constexpr std::array<FrameLayout, 3> kFrames = {{
     {"Shape16", {504, 48, 209, 313}, false}, // around the chord list
 }};
 
-// Labels whose text is fixed or set from the build settings; in stacking order.
-inline constexpr std::array<LabelLayout, 7> kFixedLabels = {{
-    {"Label2",
-     {128, 16, 209, 41},
-     "Griffkompass",
-     {FontFamily::TimesNewRoman, 32},
-     kCentred,
-     Fill::Transparent,
-     {},
-     NamedColour::Olive,
-     false},
-    {"Label64",
-     {560, 8, 105, 13},
-     "Tonello System",
-     kWindowFont,
-     kCentred,
-     Fill::Form,
-     {},
-     {},
-     false},
-    {"Label65", {552, 24, 113, 13}, nullptr, kWindowFont, kCentred, Fill::Form, {}, {}, false},
-    {"Label72",
-     {512, 64, 193, 13},
-     " Es ändert sich immer nur ein Ton. ",
-     kWindowFont,
-     kLeft,
-     Fill::ThreeDLight,
-     {},
-     {},
-     false},
-    {"Label73",
-     {512, 240, 193, 13},
-     "... hier  noch andere Gitarrengriffe",
-     kWindowFont,
-     kLeft,
-     Fill::ThreeDLight,
-     {},
-     {},
-     false},
-    {"Label83",
-     {16, 352, 27, 55},
-     "?",
-     {FontFamily::Arial, 48},
-     kLeft,
-     Fill::Form,
-     {},
-     NamedColour::Red,
-     true},
-    {"Label4",
-     {592, 368, 120, 13},
-     "Alles zurücksetzen! ",
-     {FontFamily::MsSansSerif, 11, true},
-     kRight,
-     Fill::Colour,
-     NamedColour::Cream,
-     {},
-     true},
+inline constexpr QRect kLogo{8, 8, 105, 97};
+inline constexpr char kLogoAccessibleName[] = "Logo, zeigt Informationen zum Programm";
+
+// Labels with a fixed text or one from the build settings, in stacking order.
+inline constexpr std::array<LabelLayout, 5> kFixedLabels = {{
+    {.name = "Label2",
+     .geometry = {128, 16, 209, 41},
+     .text = "Griffkompass",
+     .font = {FontFamily::TimesNewRoman, 32},
+     .alignment = kCentred,
+     .fill = kTransparent,
+     .textColour = NamedColour::Olive},
+    {.name = "Label64",
+     .geometry = {560, 8, 105, 13},
+     .text = "Tonello System",
+     .alignment = kCentred},
+    {.name = "Label65",
+     .geometry = {552, 24, 113, 13},
+     .text = settings::kCopyright,
+     .alignment = kCentred},
+    {.name = "Label72",
+     .geometry = {512, 64, 193, 13},
+     .text = " Es ändert sich immer nur ein Ton. ",
+     .fill = kThreeDLight},
+    {.name = "Label73",
+     .geometry = {512, 240, 193, 13},
+     .text = "... hier  noch andere Gitarrengriffe",
+     .fill = kThreeDLight},
 }};
 
-inline constexpr LabelLayout kSpokenLine{
-    "Label62", {128, 64, 209, 25}, "", {FontFamily::MsSansSerif, 19},
-    kCentred,  Fill::Transparent,  {}, {},
-    false};
-inline constexpr LabelLayout kChordNameBox{
-    "Label76", {344, 24, 121, 57}, "", {FontFamily::Arial, 48}, kLeft, Fill::Transparent, {}, {},
-    false};
+inline constexpr LabelLayout kHelpLabel{.name = "Label83",
+                                        .geometry = {16, 352, 27, 55},
+                                        .text = "?",
+                                        .font = {FontFamily::Arial, 48},
+                                        .textColour = NamedColour::Red,
+                                        .handCursor = true,
+                                        .accessibleName = "Hilfe anzeigen"};
+inline constexpr LabelLayout kResetLabel{.name = "Label4",
+                                         .geometry = {592, 368, 120, 13},
+                                         .text = "Alles zurücksetzen! ",
+                                         .font = {FontFamily::MsSansSerif, 11, true},
+                                         .alignment = kRight,
+                                         .fill = filled(NamedColour::Cream),
+                                         .handCursor = true,
+                                         .accessibleName = "Alles zurücksetzen"};
+inline constexpr LabelLayout kSpokenLine{.name = "Label62",
+                                         .geometry = {128, 64, 209, 25},
+                                         .font = {FontFamily::MsSansSerif, 19},
+                                         .alignment = kCentred,
+                                         .fill = kTransparent,
+                                         .accessibleName = "Aussprache"};
+inline constexpr LabelLayout kChordNameBox{.name = "Label76",
+                                           .geometry = {344, 24, 121, 57},
+                                           .font = {FontFamily::Arial, 48},
+                                           .fill = kTransparent,
+                                           .accessibleName = "Akkordname"};
 // Sized to the home-page address it shows.
-inline constexpr LabelLayout kLinkLabel{
-    "Label63", {536, 384, 0, 0},  nullptr, {FontFamily::MsSansSerif, 19}, kLeft, Fill::Transparent,
-    {},        NamedColour::Navy, true};
+inline constexpr LabelLayout kLinkLabel{.name = "Label63",
+                                        .geometry = {536, 384, 0, 0},
+                                        .text = settings::kHomePage,
+                                        .font = {FontFamily::MsSansSerif, 19},
+                                        .fill = kTransparent,
+                                        .textColour = NamedColour::Navy,
+                                        .handCursor = true,
+                                        .accessibleName = "Homepage öffnen"};
 // Sized to its text; empty and hidden until the help is asked for.
-inline constexpr LabelLayout kHelpOverlay{
-    "Label84", {60, 120, 0, 0}, "", {FontFamily::TimesNewRoman, 16}, kLeft, Fill::Form, {}, {},
-    true};
+inline constexpr LabelLayout kHelpOverlay{.name = "Label84",
+                                          .geometry = {60, 120, 0, 0},
+                                          .font = {FontFamily::TimesNewRoman, 16},
+                                          .handCursor = true,
+                                          .accessibleName = "Hilfetext"};
 
-inline constexpr QRect kLogo{8, 8, 105, 97};
 inline constexpr QRect kInfoButton{48, 384, 49, 25};
+inline constexpr char kInfoAccessibleName[] = "Informationen zum Programm";
+
+// Each root button: this look, with its letter as the text and in the
+// accessible name (%1), at its own place.
+inline constexpr LabelLayout kRootButton{.geometry = {0, 360, 0, 45},
+                                         .font = {FontFamily::ArialBlack, 32, true},
+                                         .fill = filled(NamedColour::Silver),
+                                         .handCursor = true,
+                                         .accessibleName = "Grundton %1"};
 
 struct RootButtonLayout
 {
@@ -166,10 +119,6 @@ struct RootButtonLayout
     int width;
     std::optional<NamedColour> letterColour; // none: the window-text colour
 };
-
-inline constexpr int kRootButtonTop = 360;
-inline constexpr int kRootButtonHeight = 45;
-inline constexpr FontChoice kRootButtonFont{FontFamily::ArialBlack, 32, true};
 
 // In the order of RootNote; D and F show a navy letter although their chord
 // names are written blue.
@@ -183,17 +132,22 @@ inline constexpr std::array<RootButtonLayout, 7> kRootButtons = {{
     {"Label32", 384, 27, NamedColour::Maroon},
 }};
 
+// Each list row: a caption and a hint in these looks, moved down to the
+// row's top; %1 in the accessible names is the row's number from 1.
+inline constexpr LabelLayout kCaption{.geometry = {512, 0, 49, 22},
+                                      .font = {FontFamily::Arial, 19, true},
+                                      .accessibleName = "Akkord, Zeile %1"};
+inline constexpr LabelLayout kHint{.geometry = {568, 0, 137, 22},
+                                   .font = {FontFamily::TimesNewRoman, 19},
+                                   .textColour = NamedColour::Red,
+                                   .accessibleName = "Hinweis, Zeile %1"};
+
 struct ListRowLayout
 {
     const char *captionName;
     const char *hintName;
     int top;
 };
-
-inline constexpr QRect kCaptionBox{512, 0, 49, 22}; // top from the row
-inline constexpr QRect kHintBox{568, 0, 137, 22};
-inline constexpr FontChoice kCaptionFont{FontFamily::Arial, 19, true};
-inline constexpr FontChoice kHintFont{FontFamily::TimesNewRoman, 19};
 
 // Rows 0 to 5 under the first heading, 6 to 9 under the second.
 inline constexpr std::array<ListRowLayout, kListRowCount> kListRows = {{

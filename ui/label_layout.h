@@ -1,0 +1,68 @@
+#pragma once
+
+#include "design_fonts.h"
+#include "named_colour.h"
+
+#include <QLabel>
+#include <QRect>
+
+#include <optional>
+
+// How a label of a fixed-layout window looks, in pixels of its client area.
+// A table entry names only what differs from the usual: a left-aligned,
+// form-coloured label in the window font and the window-text colour.
+namespace griffkompass::layout {
+
+struct FontChoice
+{
+    FontFamily family = FontFamily::MsSansSerif;
+    int pixelSize = 11;
+    bool bold = false;
+};
+
+inline constexpr FontChoice kWindowFont{};
+
+struct Fill
+{
+    enum class Kind : std::uint8_t {
+        Transparent, // draws only its text
+        Form,        // the window's background colour
+        ThreeDLight, // the desktop's 3D-light colour
+        Colour,      // a colour of its own
+    };
+    Kind kind = Kind::Form;
+    NamedColour colour = NamedColour::Black; // only for Kind::Colour
+};
+
+inline constexpr Fill kTransparent{Fill::Kind::Transparent};
+inline constexpr Fill kThreeDLight{Fill::Kind::ThreeDLight};
+constexpr Fill filled(NamedColour colour) { return {Fill::Kind::Colour, colour}; }
+
+inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignTop;
+inline constexpr Qt::Alignment kCentred = Qt::AlignHCenter | Qt::AlignTop;
+inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
+
+struct LabelLayout
+{
+    const char *name = ""; // the control's name in the design
+    QRect geometry = {};   // an empty size: sized to its text
+    const char *text = ""; // UTF-8
+    FontChoice font = kWindowFont;
+    Qt::Alignment alignment = kLeft;
+    Fill fill = {};
+    std::optional<NamedColour> textColour = {}; // none: the window-text colour
+    bool handCursor = false;
+    const char *accessibleName = nullptr; // UTF-8; none: the text is read
+};
+
+// Gives a new label its name, text, font, place and colours.
+void applyLayout(QLabel *label, const LabelLayout &look);
+
+template <typename Label = QLabel> Label *makeLabel(const LabelLayout &look, QWidget *parent)
+{
+    auto *label = new Label(parent);
+    applyLayout(label, look);
+    return label;
+}
+
+} // namespace griffkompass::layout
