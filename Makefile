@@ -13,7 +13,10 @@ build: deps
 	@cmake --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
-run: build
+# Only the program: no tests, benchmarks or tools.
+run: deps
+	@cmake --preset run >/dev/null
+	@cmake --build --preset run -j $(JOBS)
 	./build/griffkompass
 
 # Every test, then every test again under the sanitizers.
@@ -28,7 +31,7 @@ asan: deps
 	@ctest --preset asan -j $(JOBS)
 
 format:
-	@find app chords ui tests tools $(wildcard bench) -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@tools/format
 
 clean:
 	rm -rf build build-asan
