@@ -3,6 +3,7 @@
 #include "design_colours.h"
 #include "design_fonts.h"
 #include "fretboard_geometry.h"
+#include "utf8_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,8 +16,6 @@ namespace {
 
 // A 1-pixel outline drawn inside the shape's box, as the fill is.
 QRectF insideOutline(const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); }
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 QColor toQColor(const board::Colour &colour, const QPalette &palette)
 {
@@ -33,7 +32,7 @@ QString namesOf(const std::vector<GuitarString> &strings)
 {
     QStringList names;
     for (GuitarString s : strings)
-        names << qs(lookOf(s).name);
+        names << fromUtf8(lookOf(s).name);
     const QString last = names.takeLast();
     return names.isEmpty() ? last
                            : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
@@ -51,7 +50,7 @@ QString describeString(const std::vector<board::Element> &elements, GuitarString
         return nullptr;
     };
     if (const board::Element *finger = find(K::FingerNumber))
-        return QStringLiteral("%1. Bund, Finger %2").arg(finger->fret).arg(qs(finger->text));
+        return QStringLiteral("%1. Bund, Finger %2").arg(finger->fret).arg(fromUtf8(finger->text));
     for (const board::Element &e : elements) {
         if (e.kind == K::Barre && std::ranges::count(board::stringsUnderBarre(e.fret), s))
             return QStringLiteral("Barré");
@@ -79,7 +78,8 @@ QString describeForListener(const ChordDiagram &d)
         }
     }
     for (GuitarString s : kAllStrings)
-        parts << qs(lookOf(s).name) + QStringLiteral(": ") + describeString(elements, s) + u'.';
+        parts << fromUtf8(lookOf(s).name) + QStringLiteral(": ") + describeString(elements, s) +
+                     u'.';
     return parts.join(u' ');
 }
 
@@ -141,7 +141,7 @@ void FretboardView::paintElement(QPainter &p, const board::Element &e) const
     const auto text = [&](const QFont &font, Qt::Alignment alignment) {
         p.setFont(font);
         p.setPen(colour(e.ink));
-        p.drawText(e.box, alignment, qs(e.text));
+        p.drawText(e.box, alignment, fromUtf8(e.text));
     };
 
     switch (e.kind) {

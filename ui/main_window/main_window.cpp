@@ -9,6 +9,7 @@
 #include "label_layout.h"
 #include "main_window_layout.h"
 #include "shape_widget.h"
+#include "utf8_text.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -17,12 +18,6 @@
 #include <QUrl>
 
 namespace griffkompass {
-
-namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
@@ -83,7 +78,7 @@ void MainWindow::buildLayout()
         button->setObjectName(QString::fromLatin1(place.objectName));
         button->setGeometry(place.left, kRootButton.geometry.top(), place.width,
                             kRootButton.geometry.height());
-        button->setText(qs(basePreset(root).letter));
+        button->setText(fromUtf8(basePreset(root).letter));
         button->setAccessibleName(
             QString::fromUtf8(kRootButton.accessibleName).arg(button->text()));
         if (place.letterColour)
@@ -223,7 +218,7 @@ void MainWindow::selectRoot(RootNote root)
     const BasePreset &base = basePreset(root);
     const QColor nameColour = toQColor(base.nameColour);
     setTextColour(m_chordNameBox, nameColour);
-    setNameAndSpokenLine(qs(base.letter), qs(base.spoken));
+    setNameAndSpokenLine(fromUtf8(base.letter), fromUtf8(base.spoken));
     for (RootNote r : kAllRoots) {
         setBackground(m_rootButtons[static_cast<std::size_t>(r)],
                       toQColor(r == root ? NamedColour::Yellow : NamedColour::Silver));
@@ -238,8 +233,8 @@ void MainWindow::selectRoot(RootNote root)
         QLabel *caption = m_captions[std::size_t(i)];
         QLabel *hint = m_hints[std::size_t(i)];
         setTextColour(caption, nameColour);
-        caption->setText(qs(preset.caption));
-        hint->setText(qs(preset.hint));
+        caption->setText(fromUtf8(preset.caption));
+        hint->setText(fromUtf8(preset.hint));
         if (preset.hintColour)
             setTextColour(hint, toQColor(*preset.hintColour));
     }
@@ -248,7 +243,7 @@ void MainWindow::selectRoot(RootNote root)
 void MainWindow::nameString(GuitarString string)
 {
     hideHelp();
-    setNameAndSpokenLine({}, qs(lookOf(string).name) + QStringLiteral(" - Saite"));
+    setNameAndSpokenLine({}, fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite"));
 }
 
 // Text colours stay as they are: they do not show on empty labels, and the
@@ -271,7 +266,7 @@ void MainWindow::selectRow(int row)
     highlightRow(row);
     const QLabel *caption = m_captions[std::size_t(row)];
     if (const auto entry = lookup(row, caption->text().toStdString())) {
-        setNameAndSpokenLine(qs(entry->caption), qs(entry->spoken));
+        setNameAndSpokenLine(fromUtf8(entry->caption), fromUtf8(entry->spoken));
         m_board->showDiagram(entry->diagram);
     }
 }
