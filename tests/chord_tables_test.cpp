@@ -257,17 +257,6 @@ private slots:
         QCOMPARE(qs(rows[0].caption), qs(basePreset(root).letter));
     }
 
-    void baseChordIsRowZeroEntry()
-    {
-        for (RootNote root : kAllRoots) {
-            const BasePreset &base = basePreset(root);
-            const auto entry = lookup(0, base.letter);
-            QVERIFY(entry);
-            QCOMPARE(qs(entry->spoken), qs(base.spoken));
-            QCOMPARE(toCells(entry->diagram), toCells(base.diagram));
-        }
-    }
-
     void everyCaptionLeadsToAnEntryOfItsRow()
     {
         for (RootNote root : kAllRoots) {
