@@ -11,8 +11,6 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include <memory>
-
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
@@ -32,7 +30,7 @@ class FretboardViewTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
     QImage showAndGrab(const ChordDiagram &d)
@@ -45,11 +43,10 @@ class FretboardViewTest : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
-        QVERIFY(m_program->exposed());
-        m_form = &m_program->mainWindow();
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanup() { m_program.reset(); }
+    void cleanup() { m_program.stop(); }
 
     void startsBlankAndBlankShowsNothing()
     {
@@ -188,7 +185,7 @@ private slots:
             const QImage afterSequence = grabImage(*m_form).copy(board::kBounds);
 
             ProgramFixture fresh;
-            QVERIFY(fresh.exposed());
+            QVERIFY(fresh.start());
             fresh.mainWindow().board()->showDiagram(last);
             QVERIFY(m_form->board()->diagram() == last);
             QVERIFY2(afterSequence == grabImage(fresh.mainWindow()).copy(board::kBounds),

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
 #include <utility>
 
 using namespace griffkompass;
@@ -22,11 +21,11 @@ class HelpAndAboutTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
+    ProgramFixture m_program;
     UrlCatcher m_catcher;
 
-    MainWindow &form() { return m_program->mainWindow(); }
-    AboutBox &about() { return m_program->aboutBox(); }
+    MainWindow &form() { return m_program.mainWindow(); }
+    AboutBox &about() { return m_program.aboutBox(); }
     QLabel *label(const char *name) { return labelNamed(form(), name); }
     QWidget *controlNamed(const QString &name)
     {
@@ -40,10 +39,9 @@ private slots:
     void init()
     {
         m_catcher.urls.clear();
-        m_program = std::make_unique<ProgramFixture>();
-        QVERIFY(m_program->exposed());
+        QVERIFY(m_program.start());
     }
-    void cleanup() { m_program.reset(); }
+    void cleanup() { m_program.stop(); }
 
     void helpShowsTheExactTextOnOlive()
     {
@@ -286,15 +284,9 @@ private slots:
         about().showAbout(); // its controls are made at the first showing
         const auto *l = about().findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(l);
-        if (geometry.isEmpty()) {
-            QCOMPARE(l->pos(), geometry.topLeft());
-            QCOMPARE(l->size(), l->sizeHint());
-        } else {
-            QCOMPARE(l->geometry(), geometry);
-        }
-        QCOMPARE(l->font().family(), family);
-        QCOMPARE(l->font().pixelSize(), pixelSize);
-        QCOMPARE(l->font().bold(), bold);
+        compareBoxAndFont(l, geometry, family, pixelSize, bold);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(l->text(), text);
         QCOMPARE(testing::textColour(l),
                  colour == "default"

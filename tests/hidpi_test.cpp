@@ -18,7 +18,7 @@ private slots:
     void drawsTheSameAtTwiceTheResolution()
     {
         ProgramFixture program;
-        QVERIFY(program.exposed());
+        QVERIFY(program.start());
         MainWindow &form = program.mainWindow();
         QCOMPARE(form.devicePixelRatio(), 2.0);
         QCOMPARE(form.size(), QSize(727, 415));

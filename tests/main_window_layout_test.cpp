@@ -9,8 +9,6 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include <memory>
-
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
@@ -24,17 +22,16 @@ class MainWindowLayoutTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
 private slots:
     void initTestCase()
     {
-        m_program = std::make_unique<ProgramFixture>();
-        QVERIFY(m_program->exposed());
-        m_form = &m_program->mainWindow();
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanupTestCase() { m_program.reset(); }
+    void cleanupTestCase() { m_program.stop(); }
 
     void labelIsWhereAndAsDesigned_data()
     {
@@ -113,15 +110,9 @@ private slots:
         QFETCH(bool, hand);
 
         const QLabel *label = labelNamed(*m_form, name.toLatin1().constData());
-        if (geometry.isEmpty()) {
-            QCOMPARE(label->pos(), geometry.topLeft());
-            QCOMPARE(label->size(), label->sizeHint());
-        } else {
-            QCOMPARE(label->geometry(), geometry);
-        }
-        QCOMPARE(label->font().family(), family);
-        QCOMPARE(label->font().pixelSize(), pixelSize);
-        QCOMPARE(label->font().bold(), bold);
+        compareBoxAndFont(label, geometry, family, pixelSize, bold);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(int(label->alignment()), alignment);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->textFormat(), Qt::PlainText);

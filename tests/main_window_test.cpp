@@ -7,8 +7,6 @@
 
 #include <QtTest>
 
-#include <memory>
-
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
@@ -30,7 +28,7 @@ class MainWindowTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<ProgramFixture> m_program;
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
     QLabel *label(const char *name) const { return labelNamed(*m_form, name); }
@@ -63,11 +61,10 @@ class MainWindowTest : public QObject
 private slots:
     void init()
     {
-        m_program = std::make_unique<ProgramFixture>();
-        QVERIFY(m_program->exposed());
-        m_form = &m_program->mainWindow();
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanup() { m_program.reset(); }
+    void cleanup() { m_program.stop(); }
 
     void startsWithNothingSelected()
     {

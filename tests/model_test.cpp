@@ -268,7 +268,7 @@ private slots:
             QRandomGenerator random(seed);
             m_urls.urls.clear();
             ProgramFixture program;
-            QVERIFY(program.exposed());
+            QVERIFY(program.start());
             Model model;
             model.formColour = colourName(formColour(program.mainWindow().palette()));
             model.defaultText = colourName(windowTextColour(program.mainWindow().palette()));

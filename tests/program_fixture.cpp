@@ -6,17 +6,19 @@
 
 namespace griffkompass::testing {
 
-ProgramFixture::ProgramFixture()
+bool ProgramFixture::start()
 {
-    // Once per test program; setting a style again would repolish every widget.
+    // Once per test program, before its first window; setting a style again
+    // would repolish every widget.
     static const bool pinned = [] {
         pinStyleAndPalette();
         return true;
     }();
     Q_UNUSED(pinned);
+    m_program.reset();
     m_program.emplace();
     m_program->start();
-    m_exposed = QTest::qWaitForWindowExposed(&m_program->mainWindow());
+    return QTest::qWaitForWindowExposed(&m_program->mainWindow());
 }
 
 } // namespace griffkompass::testing

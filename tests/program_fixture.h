@@ -11,17 +11,17 @@ namespace griffkompass::testing {
 class ProgramFixture
 {
 public:
-    ProgramFixture();
-
-    // Whether the main window came on screen; check it before driving it.
-    bool exposed() const { return m_exposed; }
+    // Makes both windows afresh and starts them; false when the main window
+    // never came on screen.
+    [[nodiscard]] bool start();
+    // Closes both windows for good.
+    void stop() { m_program.reset(); }
 
     MainWindow &mainWindow() { return m_program->mainWindow(); }
     AboutBox &aboutBox() { return m_program->aboutBox(); }
 
 private:
-    std::optional<Program> m_program; // made once the look is pinned
-    bool m_exposed = false;
+    std::optional<Program> m_program;
 };
 
 } // namespace griffkompass::testing

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
@@ -35,6 +36,22 @@ inline void click(QWidget *w) { click(w, w->rect().center()); }
 inline void clickString(QWidget *board, int k)
 {
     click(board, board::stringLine(k).center() - board->pos());
+}
+
+// Where a label stands and how it is lettered. An empty size in `geometry`
+// means sized to its text. The caller returns when QTest::currentTestFailed().
+inline void compareBoxAndFont(const QLabel *label, QRect geometry, const QString &family,
+                              int pixelSize, bool bold)
+{
+    if (geometry.isEmpty()) {
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+    } else {
+        QCOMPARE(label->geometry(), geometry);
+    }
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
 }
 
 inline QImage grabImage(QWidget &w)
