@@ -3,6 +3,7 @@
 #include "chord_catalogue.h"
 #include "fretboard_geometry.h"
 #include "root_presets.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 
@@ -13,10 +14,9 @@ using namespace griffkompass::board;
 
 namespace {
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 QString colourName(const std::optional<Colour> &c)
 {
-    return c ? qs(nameOf(*c)) : QStringLiteral("none");
+    return c ? fromUtf8(nameOf(*c)) : QStringLiteral("none");
 }
 
 std::vector<Element> ofKind(const std::vector<Element> &elements, ElementKind kind)
@@ -42,13 +42,13 @@ QStringList readBoard(const std::vector<Element> &elements)
                 items << QStringLiteral("dot fret %1 %2").arg(e.fret).arg(colourName(e.fill));
                 break;
             case ElementKind::FingerNumber:
-                items << QStringLiteral("finger %1 %2").arg(qs(e.text), colourName(e.ink));
+                items << QStringLiteral("finger %1 %2").arg(fromUtf8(e.text), colourName(e.ink));
                 break;
             case ElementKind::OpenMark:
-                items << QStringLiteral("open %1 %2").arg(qs(e.text), colourName(e.ink));
+                items << QStringLiteral("open %1 %2").arg(fromUtf8(e.text), colourName(e.ink));
                 break;
             case ElementKind::MuteMark:
-                items << QStringLiteral("mute %1 %2").arg(qs(e.text), colourName(e.ink));
+                items << QStringLiteral("mute %1 %2").arg(fromUtf8(e.text), colourName(e.ink));
                 break;
             default: break;
             }
@@ -57,7 +57,7 @@ QStringList readBoard(const std::vector<Element> &elements)
             if (std::ranges::count(stringsUnderBarre(barre.fret), s))
                 items << QStringLiteral("barre");
         }
-        lines << qs(lookOf(s).name) + QStringLiteral(": ") +
+        lines << fromUtf8(lookOf(s).name) + QStringLiteral(": ") +
                      (items.isEmpty() ? QStringLiteral("nothing")
                                       : items.join(QStringLiteral(", ")));
     }
@@ -65,7 +65,7 @@ QStringList readBoard(const std::vector<Element> &elements)
         if (e.kind == ElementKind::Barre)
             lines << QStringLiteral("barre fret %1 %2").arg(e.fret).arg(colourName(e.fill));
         if (e.kind == ElementKind::BarreFinger)
-            lines << QStringLiteral("barre finger %1 %2").arg(qs(e.text), colourName(e.ink));
+            lines << QStringLiteral("barre finger %1 %2").arg(fromUtf8(e.text), colourName(e.ink));
     }
     return lines;
 }
@@ -162,7 +162,7 @@ private slots:
             const std::vector<Element> elements = elementsOf(d);
             const QByteArray chord = QByteArray::fromStdString(toCells(d));
             for (const Element &e : elements) {
-                const QByteArray what = chord + ", " + qs(e.text).toUtf8() + " on string " +
+                const QByteArray what = chord + ", " + fromUtf8(e.text).toUtf8() + " on string " +
                                         QByteArray::number(e.string ? number(*e.string) : 0);
                 QVERIFY2(kBounds.contains(e.box), what);
                 if (!e.string)
@@ -201,7 +201,7 @@ private slots:
         for (const Element &e : elementsOf(chord(0, "D"))) {
             if (e.kind == ElementKind::NameCell)
                 drawn << QStringLiteral("%1 %2 on %3")
-                             .arg(qs(e.text), colourName(e.ink), colourName(e.fill));
+                             .arg(fromUtf8(e.text), colourName(e.ink), colourName(e.fill));
             if (e.kind == ElementKind::StringLine)
                 drawn << QStringLiteral("line %1").arg(colourName(e.fill));
         }

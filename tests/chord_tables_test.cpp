@@ -3,6 +3,7 @@
 // its base chord where its hint says, and every caption must lead somewhere.
 #include "chord_catalogue.h"
 #include "root_presets.h"
+#include "utf8_text.h"
 
 #include <QtTest>
 
@@ -87,8 +88,6 @@ std::optional<Quality> qualityOf(const QString &suffix)
     return std::nullopt;
 }
 
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
-
 void addEveryCatalogueEntry()
 {
     QTest::addColumn<int>("row");
@@ -96,7 +95,8 @@ void addEveryCatalogueEntry()
     for (int row = 0; row < kClickableRowCount; ++row) {
         for (const CatalogueEntry &entry : catalogueRow(row)) {
             if (!entry.caption.empty())
-                QTest::addRow("row %d: %s", row, entry.caption.data()) << row << qs(entry.caption);
+                QTest::addRow("row %d: %s", row, entry.caption.data())
+                    << row << fromUtf8(entry.caption);
         }
     }
 }
@@ -126,7 +126,7 @@ private slots:
             const int interval = (kOpenPitch[indexOf(s)] + sound.fret - root + 12) % 12;
             QVERIFY2(quality->tones.count(interval),
                      qPrintable(QStringLiteral("string %1 sounds %2 semitones above the root")
-                                    .arg(qs(lookOf(s).name))
+                                    .arg(fromUtf8(lookOf(s).name))
                                     .arg(interval)));
             if (sound.kind == Sound::Sounds)
                 sure.insert(interval);
@@ -144,7 +144,7 @@ private slots:
         QString suffix = qualityOf(caption.mid(1))->spokenSuffix;
         if (caption == "F7j")
             suffix = "sieben Major"; // the one line written with a capital M
-        QCOMPARE(qs(entry.spoken), "sprich: " + caption.left(1) + " " + suffix);
+        QCOMPARE(fromUtf8(entry.spoken), "sprich: " + caption.left(1) + " " + suffix);
     }
 
     void relatedChordChangesOneStringAsItsHintSays_data()
@@ -177,10 +177,10 @@ private slots:
             const int before = soundingFret(base, s);
             const int after = soundingFret(related->diagram, s);
             if (before != after)
-                changed << QStringLiteral("%1 %2").arg(qs(lookOf(s).name)).arg(after);
+                changed << QStringLiteral("%1 %2").arg(fromUtf8(lookOf(s).name)).arg(after);
         }
         const QString expected =
-            QStringLiteral("%1 %2").arg(qs(lookOf(hint->string).name)).arg(hint->fret);
+            QStringLiteral("%1 %2").arg(fromUtf8(lookOf(hint->string).name)).arg(hint->fret);
         QCOMPARE(changed, QStringList{expected});
     }
 
@@ -254,18 +254,7 @@ private slots:
         }
         QCOMPARE(actualFilled, filled);
         QCOMPARE(actualHinted, hinted);
-        QCOMPARE(qs(rows[0].caption), qs(basePreset(root).letter));
-    }
-
-    void baseChordIsRowZeroEntry()
-    {
-        for (RootNote root : kAllRoots) {
-            const BasePreset &base = basePreset(root);
-            const auto entry = lookup(0, base.letter);
-            QVERIFY(entry);
-            QCOMPARE(qs(entry->spoken), qs(base.spoken));
-            QCOMPARE(toCells(entry->diagram), toCells(base.diagram));
-        }
+        QCOMPARE(fromUtf8(rows[0].caption), fromUtf8(basePreset(root).letter));
     }
 
     void everyCaptionLeadsToAnEntryOfItsRow()
@@ -273,8 +262,9 @@ private slots:
         for (RootNote root : kAllRoots) {
             for (int row = 0; row < kClickableRowCount; ++row) {
                 const auto caption = listPreset(root)[std::size_t(row)].caption;
-                QVERIFY2(lookup(row, caption),
-                         qPrintable(QStringLiteral("row %1: \"%2\"").arg(row).arg(qs(caption))));
+                QVERIFY2(
+                    lookup(row, caption),
+                    qPrintable(QStringLiteral("row %1: \"%2\"").arg(row).arg(fromUtf8(caption))));
             }
         }
     }
@@ -290,7 +280,7 @@ private slots:
                     roots += listPreset(root)[std::size_t(row)].caption == entry.caption;
                 QVERIFY2(roots == 1, qPrintable(QStringLiteral("row %1: \"%2\" from %3 roots")
                                                     .arg(row)
-                                                    .arg(qs(entry.caption))
+                                                    .arg(fromUtf8(entry.caption))
                                                     .arg(roots)));
             }
         }
@@ -360,8 +350,8 @@ private slots:
 
     void bothH7FingeringsAreSaidAlike()
     {
-        QCOMPARE(qs(lookup(1, "H7")->spoken), "sprich: H sieben");
-        QCOMPARE(qs(lookup(6, "H7")->spoken), "sprich: H sieben");
+        QCOMPARE(fromUtf8(lookup(1, "H7")->spoken), "sprich: H sieben");
+        QCOMPARE(fromUtf8(lookup(6, "H7")->spoken), "sprich: H sieben");
     }
 
     void emptyCaptionClearsEveryRow()

@@ -169,7 +169,7 @@ private slots:
 
     void stringLineNamesTheStringAndKeepsTheBoard()
     {
-        clickAt({300, 148});
+        clickAt(griffkompass::board::stringLine(1).center()); // on the e' string
         QVERIFY(waitForPixels("string", {{dotProbe(2, 1), kLime}, {{558, 148}, kYellow}}));
         for (int i = 0; i < 20 && countColour({344, 24, 121, 57}, kBlue) > 0; ++i)
             QTest::qWait(100);

@@ -2,7 +2,7 @@
 #include "chord_catalogue.h"
 #include "fretboard_geometry.h"
 #include "fretboard_view.h"
-#include "main_window.h"
+#include "program_fixture.h"
 #include "root_presets.h"
 #include "widget_test_support.h"
 
@@ -30,6 +30,7 @@ class FretboardViewTest : public QObject
 {
     Q_OBJECT
 
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
     QImage showAndGrab(const ChordDiagram &d)
@@ -40,14 +41,12 @@ class FretboardViewTest : public QObject
     QColor form() const { return formColour(m_form->palette()); }
 
 private slots:
-    void initTestCase() { pinStyleAndPalette(); }
     void init()
     {
-        m_form = new MainWindow;
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanup() { delete m_form; }
+    void cleanup() { m_program.stop(); }
 
     void startsBlankAndBlankShowsNothing()
     {
@@ -185,11 +184,12 @@ private slots:
             }
             const QImage afterSequence = grabImage(*m_form).copy(board::kBounds);
 
-            MainWindow fresh;
-            fresh.show();
-            fresh.board()->showDiagram(last);
+            ProgramFixture fresh;
+            QVERIFY(fresh.start());
+            fresh.mainWindow().board()->showDiagram(last);
             QVERIFY(m_form->board()->diagram() == last);
-            QVERIFY2(afterSequence == grabImage(fresh).copy(board::kBounds), toCells(last).c_str());
+            QVERIFY2(afterSequence == grabImage(fresh.mainWindow()).copy(board::kBounds),
+                     toCells(last).c_str());
         }
     }
 
@@ -329,8 +329,8 @@ private slots:
         FretboardView *view = m_form->board();
         QSignalSpy spy(view, &FretboardView::stringClicked);
         const QPoint origin = board::kBounds.topLeft();
-        QTest::mousePress(view, Qt::LeftButton, {}, QPoint(300, 148) - origin);
-        QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(300, 180) - origin);
+        QTest::mousePress(view, Qt::LeftButton, {}, board::stringLine(1).center() - origin);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, board::stringLine(2).center() - origin);
         QCOMPARE(spy.count(), 0);
     }
 };

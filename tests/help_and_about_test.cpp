@@ -3,76 +3,51 @@
 #include "build_settings.h"
 #include "designed_controls.h"
 #include "help_overlay.h"
-#include "program.h"
+#include "program_fixture.h"
+#include "url_catcher.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 
-#include <QDesktopServices>
 #include <QImageReader>
 #include <QPushButton>
 #include <QtTest>
 
+#include <utility>
+
 using namespace griffkompass;
 using namespace griffkompass::testing;
-
-// Receives what the desktop would be asked to open.
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
-
-namespace {
-
-void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
-} // namespace
 
 class HelpAndAboutTest : public QObject
 {
     Q_OBJECT
 
-    Program *m_program = nullptr;
+    ProgramFixture m_program;
     UrlCatcher m_catcher;
 
-    MainWindow &form() { return m_program->mainWindow(); }
-    AboutBox &about() { return m_program->aboutBox(); }
+    MainWindow &form() { return m_program.mainWindow(); }
+    AboutBox &about() { return m_program.aboutBox(); }
     QLabel *label(const char *name) { return labelNamed(form(), name); }
-    HelpOverlay *overlay() { return form().findChild<HelpOverlay *>("Label84"); }
-    QPushButton *infoButton() { return form().findChild<QPushButton *>("Button1"); }
-    QPushButton *okButton() { return about().findChild<QPushButton *>("OKButton"); }
+    QWidget *controlNamed(const QString &name)
+    {
+        return form().findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
+    }
+    HelpOverlay *overlay() { return form().findChild<HelpOverlay *>(kHelpOverlay); }
+    QPushButton *infoButton() { return form().findChild<QPushButton *>(kInfoButton); }
+    QPushButton *okButton() { return about().findChild<QPushButton *>(kOkButton); }
 
 private slots:
-    void initTestCase()
-    {
-        pinStyleAndPalette();
-        QDesktopServices::setUrlHandler("http", &m_catcher, "open");
-        QDesktopServices::setUrlHandler("https", &m_catcher, "open");
-    }
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler("http");
-        QDesktopServices::unsetUrlHandler("https");
-    }
     void init()
     {
         m_catcher.urls.clear();
-        m_program = new Program;
-        m_program->start();
-        QVERIFY(QTest::qWaitForWindowExposed(&form()));
+        QVERIFY(m_program.start());
     }
-    void cleanup() { delete m_program; }
+    void cleanup() { m_program.stop(); }
 
     void helpShowsTheExactTextOnOlive()
     {
-        click(label("Label83"));
-        click(label("Label83"));
-        QCOMPARE(form().findChildren<QLabel *>("Label84").size(), 1);
+        click(label(kHelpLabel));
+        click(label(kHelpLabel));
+        QCOMPARE(form().findChildren<QLabel *>(kHelpOverlay).size(), 1);
         QVERIFY(overlay()->isVisible());
         QCOMPARE(overlay()->text(), kHelpText);
         QCOMPARE(background(overlay()), "#808000");
@@ -97,7 +72,7 @@ private slots:
     {
         form().selectRoot(RootNote::D);
         const QStringList before = windowState(form());
-        click(label("Label83"));
+        click(label(kHelpLabel));
         const QImage image = grabImage(form());
         // The overlay's empty first line over fret wire 3.
         QCOMPARE(pixelAt(image, {380, 137}), QColor("#808000"));
@@ -108,10 +83,10 @@ private slots:
 
     void clickOnTheOverlayHidesItAndQuestionMarkShowsItAgain()
     {
-        click(label("Label83"));
+        click(label(kHelpLabel));
         click(overlay());
         QVERIFY(!overlay()->isVisible());
-        click(label("Label83"));
+        click(label(kHelpLabel));
         QVERIFY(overlay()->isVisible());
         QCOMPARE(background(overlay()), "#808000");
         QCOMPARE(overlay()->text(), kHelpText);
@@ -120,21 +95,21 @@ private slots:
     void otherControlsHideTheOverlay_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("link") << "Label63";
-        QTest::newRow("Info") << "Button1";
-        QTest::newRow("logo") << "Image1";
+        QTest::newRow("link") << kLinkLabel;
+        QTest::newRow("Info") << kInfoButton;
+        QTest::newRow("logo") << kLogo;
     }
     void otherControlsHideTheOverlay()
     {
         QFETCH(QString, control);
-        click(label("Label83"));
-        click(form().findChild<QWidget *>(control));
+        click(label(kHelpLabel));
+        click(controlNamed(control));
         QVERIFY(!overlay()->isVisible());
     }
 
     void linkUnderlinesUnderTheMouseOnly()
     {
-        QLabel *link = label("Label63");
+        QLabel *link = label(kLinkLabel);
         QFont styled = link->font();
         styled.setItalic(true); // another style bit, which hovering must keep
         link->setFont(styled);
@@ -153,10 +128,11 @@ private slots:
     {
         form().selectRoot(RootNote::A);
         const QStringList before = windowState(form());
-        click(label("Label63"));
-        QCOMPARE(m_catcher.urls,
-                 QList<QUrl>{QUrl("http://" + QString::fromUtf8(settings::kHomePage))});
-        QCOMPARE(m_catcher.urls.first().toString(), "http://www.tonello.example");
+        click(label(kLinkLabel));
+        // The address as configured, to the letter: no slash or scheme change added.
+        const QString homePage = "http://" + QString::fromUtf8(settings::kHomePage);
+        QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl(homePage)});
+        QCOMPARE(m_catcher.urls.first().toString(), homePage);
         QCOMPARE(windowState(form()), before);
         QVERIFY(!about().isVisible());
     }
@@ -164,13 +140,13 @@ private slots:
     void infoAndLogoShowTheAboutBoxWithoutBlocking_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("Info") << "Button1";
-        QTest::newRow("logo") << "Image1";
+        QTest::newRow("Info") << kInfoButton;
+        QTest::newRow("logo") << kLogo;
     }
     void infoAndLogoShowTheAboutBoxWithoutBlocking()
     {
         QFETCH(QString, control);
-        QWidget *opener = form().findChild<QWidget *>(control);
+        QWidget *opener = controlNamed(control);
         click(opener);
         QVERIFY(about().isVisible());
         QCOMPARE(about().windowModality(), Qt::NonModal);
@@ -179,8 +155,8 @@ private slots:
         QCOMPARE(QApplication::topLevelWidgets().count(&about()), 1);
         QVERIFY(about().isVisible());
         // The main window still takes clicks.
-        click(label("Label29"));
-        QCOMPARE(label("Label76")->text(), "F");
+        click(label(kRootButtons[3]));
+        QCOMPARE(label(kChordNameBox)->text(), "F");
         QVERIFY(m_catcher.urls.isEmpty());
     }
 
@@ -199,7 +175,7 @@ private slots:
             if (w->window() == &form() && w->focusPolicy() != Qt::NoFocus)
                 focusable << w->objectName();
         }
-        QCOMPARE(focusable, QStringList{"Button1"});
+        QCOMPARE(focusable, QStringList{kInfoButton});
         QCOMPARE(form().focusWidget(), infoButton());
         QTest::keyClick(infoButton(), Qt::Key(key));
         QVERIFY(about().isVisible());
@@ -236,7 +212,7 @@ private slots:
         // Hidden, never destroyed: it shows again as it was.
         about().showAbout();
         QVERIFY(about().isVisible());
-        QCOMPARE(about().findChildren<QPushButton *>("OKButton").size(), 1);
+        QCOMPARE(about().findChildren<QPushButton *>(kOkButton).size(), 1);
     }
 
     void aboutBoxIsPlacedOverTheMainWindowOnlyAtItsFirstShowing()
@@ -281,19 +257,19 @@ private slots:
         QTest::addColumn<QString>("text");
         const QString sans = "MS Sans Serif";
         QTest::newRow("description")
-            << "Label1" << QRect(120, 8, 257, 17) << sans << 11 << false << "default"
+            << kAboutDescription << QRect(120, 8, 257, 17) << sans << 11 << false << "default"
             << "Ein Griffkompass für den Anfangsunterricht Gitarre";
-        QTest::newRow("Freeware") << "Label5" << QRect(120, 24, 0, 0) << sans << 19 << true
+        QTest::newRow("Freeware") << kFreeware << QRect(120, 24, 0, 0) << sans << 19 << true
                                   << "#ffff00"
                                   << "Freeware";
-        QTest::newRow("e-mail") << "Label2" << QRect(120, 56, 0, 0) << sans << 11 << false
+        QTest::newRow("e-mail") << kContactEmail << QRect(120, 56, 0, 0) << sans << 11 << false
                                 << "default" << QString::fromUtf8(settings::kContactEmail);
-        QTest::newRow("web") << "Label3" << QRect(120, 72, 0, 0) << sans << 11 << false << "default"
-                             << QString::fromUtf8(settings::kMakerWebAddress);
-        QTest::newRow("copyright") << "Label4" << QRect(120, 88, 0, 0) << sans << 11 << false
+        QTest::newRow("web") << kMakerWeb << QRect(120, 72, 0, 0) << sans << 11 << false
+                             << "default" << QString::fromUtf8(settings::kMakerWebAddress);
+        QTest::newRow("copyright") << kAboutCopyright << QRect(120, 88, 0, 0) << sans << 11 << false
                                    << "default" << QString::fromUtf8(settings::kCopyright);
-        QTest::newRow("version") << "Label6" << QRect(280, 88, 89, 17) << "Times New Roman" << 11
-                                 << false << "#ffff00"
+        QTest::newRow("version") << kVersionLine << QRect(280, 88, 89, 17) << "Times New Roman"
+                                 << 11 << false << "#ffff00"
                                  << "Version 1.0";
     }
     void aboutBoxControls()
@@ -306,31 +282,25 @@ private slots:
         QFETCH(QString, colour);
         QFETCH(QString, text);
         about().showAbout(); // its controls are made at the first showing
-        const auto *l = about().findChild<QLabel *>(name);
+        const auto *l = about().findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(l);
-        if (geometry.isEmpty()) {
-            QCOMPARE(l->pos(), geometry.topLeft());
-            QCOMPARE(l->size(), l->sizeHint());
-        } else {
-            QCOMPARE(l->geometry(), geometry);
-        }
-        QCOMPARE(l->font().family(), family);
-        QCOMPARE(l->font().pixelSize(), pixelSize);
-        QCOMPARE(l->font().bold(), bold);
+        compareBoxAndFont(l, geometry, family, pixelSize, bold);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(l->text(), text);
         QCOMPARE(testing::textColour(l),
                  colour == "default"
                      ? colourName(QApplication::palette().color(QPalette::WindowText))
                      : colour);
         QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask),
-                 name == "Label6" ? int(Qt::AlignHCenter) : int(Qt::AlignLeft));
+                 name == kVersionLine ? int(Qt::AlignHCenter) : int(Qt::AlignLeft));
     }
 
     void aboutBoxWindow()
     {
         QVERIFY(!about().isVisible());
         about().showAbout();
-        QCOMPARE(about().objectName(), "AboutBox");
+        QCOMPARE(about().objectName(), kAboutBox);
         QCOMPARE(about().windowTitle(), "Info Tonello System");
         QCOMPARE(about().size(), QSize(376, 111));
         QCOMPARE(about().minimumSize(), about().maximumSize());
@@ -344,7 +314,7 @@ private slots:
             if (w->focusPolicy() != Qt::NoFocus)
                 focusable << w->objectName();
         }
-        QCOMPARE(focusable, QStringList{"OKButton"});
+        QCOMPARE(focusable, QStringList{kOkButton});
     }
 
     void logoIsAJpegOf100By95InBothWindowsAndTheIconIs16By16()
@@ -361,15 +331,16 @@ private slots:
         QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
 
         about().showAbout(); // its controls are made at the first showing
-        for (QWidget *window :
-             {static_cast<QWidget *>(&form()), static_cast<QWidget *>(&about())}) {
-            const auto *image = window->findChild<QLabel *>("Image1");
+        const std::pair<const QWidget *, const char *> logos[] = {{&form(), kLogo},
+                                                                  {&about(), kAboutLogo}};
+        for (const auto &[window, name] : logos) {
+            const auto *image = window->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
             QVERIFY(image);
             QCOMPARE(image->geometry(), QRect(8, 8, 105, 97));
             QCOMPARE(image->pixmap().size(), QSize(100, 95));
             QCOMPARE(int(image->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
         }
-        QCOMPARE(form().findChild<QLabel *>("Image1")->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(label(kLogo)->cursor().shape(), Qt::PointingHandCursor);
     }
 
     // Last: it runs the event loop to its end.

@@ -2,7 +2,7 @@
 // and draws its shapes on whole device pixels: the same probes as at scale 1,
 // at twice the coordinates, and edges without blur.
 #include "fretboard_geometry.h"
-#include "main_window.h"
+#include "program_fixture.h"
 #include "widget_test_support.h"
 
 #include <QtTest>
@@ -15,13 +15,11 @@ class HiDpiTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { pinStyleAndPalette(); }
-
     void drawsTheSameAtTwiceTheResolution()
     {
-        MainWindow form;
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        ProgramFixture program;
+        QVERIFY(program.start());
+        MainWindow &form = program.mainWindow();
         QCOMPARE(form.devicePixelRatio(), 2.0);
         QCOMPARE(form.size(), QSize(727, 415));
 

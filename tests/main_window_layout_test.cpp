@@ -1,6 +1,7 @@
 // Every control of the main window where the design puts it, as it looks there.
 #include "build_settings.h"
-#include "main_window.h"
+#include "designed_controls.h"
+#include "program_fixture.h"
 #include "shape_widget.h"
 #include "widget_test_support.h"
 #include "window_state.h"
@@ -21,17 +22,16 @@ class MainWindowLayoutTest : public QObject
 {
     Q_OBJECT
 
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
 private slots:
     void initTestCase()
     {
-        pinStyleAndPalette();
-        m_form = new MainWindow;
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanupTestCase() { delete m_form; }
+    void cleanupTestCase() { m_program.stop(); }
 
     void labelIsWhereAndAsDesigned_data()
     {
@@ -53,55 +53,47 @@ private slots:
             QTest::newRow(name) << QString(name) << geometry << family << size << bold << alignment
                                 << fill << textColour << text << hand;
         };
-        row("Label74", {0, 0, 33, 417}, sans, 11, false, kLeft, "#000080", "default", "", false);
-        row("Label75", {32, 344, 721, 73}, sans, 11, false, kLeft, "#c0c0c0", "default", "", false);
-        row("Label2", {128, 16, 209, 41}, times, 32, false, kCentred, "transparent", "#808000",
+        row(kLeftBand, {0, 0, 33, 417}, sans, 11, false, kLeft, "#000080", "default", "", false);
+        row(kBottomBand, {32, 344, 721, 73}, sans, 11, false, kLeft, "#c0c0c0", "default", "",
+            false);
+        row(kTitle, {128, 16, 209, 41}, times, 32, false, kCentred, "transparent", "#808000",
             "Griffkompass", false);
-        row("Label62", {128, 64, 209, 25}, sans, 19, false, kCentred, "transparent", "default", "",
-            false);
-        row("Label76", {344, 24, 121, 57}, arial, 48, false, kLeft, "transparent", "default", "",
-            false);
-        row("Label64", {560, 8, 105, 13}, sans, 11, false, kCentred, "form", "default",
+        row(kSpokenLine, {128, 64, 209, 25}, sans, 19, false, kCentred, "transparent", "default",
+            "", false);
+        row(kChordNameBox, {344, 24, 121, 57}, arial, 48, false, kLeft, "transparent", "default",
+            "", false);
+        row(kProductLine, {560, 8, 105, 13}, sans, 11, false, kCentred, "form", "default",
             "Tonello System", false);
-        row("Label65", {552, 24, 113, 13}, sans, 11, false, kCentred, "form", "default",
+        row(kCopyrightLine, {552, 24, 113, 13}, sans, 11, false, kCentred, "form", "default",
             QString::fromUtf8(settings::kCopyright), false);
-        row("Label72", {512, 64, 193, 13}, sans, 11, false, kLeft, "3d-light", "default",
+        row(kFirstHeading, {512, 64, 193, 13}, sans, 11, false, kLeft, "3d-light", "default",
             " Es ändert sich immer nur ein Ton. ", false);
-        row("Label73", {512, 240, 193, 13}, sans, 11, false, kLeft, "3d-light", "default",
+        row(kSecondHeading, {512, 240, 193, 13}, sans, 11, false, kLeft, "3d-light", "default",
             "... hier  noch andere Gitarrengriffe", false);
-        row("Label83", {16, 352, 27, 55}, arial, 48, false, kLeft, "form", "#ff0000", "?", true);
-        row("Label4", {592, 368, 120, 13}, sans, 11, true, kRight, "#fffbf0", "default",
+        row(kHelpLabel, {16, 352, 27, 55}, arial, 48, false, kLeft, "form", "#ff0000", "?", true);
+        row(kResetLabel, {592, 368, 120, 13}, sans, 11, true, kRight, "#fffbf0", "default",
             "Alles zurücksetzen! ", true);
-        row("Label63", {536, 384, 0, 0}, sans, 19, false, kLeft, "transparent", "#000080",
+        row(kLinkLabel, {536, 384, 0, 0}, sans, 19, false, kLeft, "transparent", "#000080",
             QString::fromUtf8(settings::kHomePage), true);
 
         const struct
         {
-            const char *name;
             int left, width;
             const char *letter, *colour;
-        } roots[] = {{"Label1", 152, 25, "C", "#800000"},  {"Label27", 192, 25, "D", "#000080"},
-                     {"Label28", 232, 23, "E", "default"}, {"Label29", 272, 21, "F", "#000080"},
-                     {"Label30", 304, 27, "G", "default"}, {"Label31", 344, 25, "A", "#800000"},
-                     {"Label32", 384, 27, "H", "#800000"}};
-        for (const auto &root : roots)
-            row(root.name, {root.left, 360, root.width, 45}, "Arial Black", 32, true, kLeft,
-                "#c0c0c0", root.colour, root.letter, true);
+        } roots[] = {{152, 25, "C", "#800000"}, {192, 25, "D", "#000080"},
+                     {232, 23, "E", "default"}, {272, 21, "F", "#000080"},
+                     {304, 27, "G", "default"}, {344, 25, "A", "#800000"},
+                     {384, 27, "H", "#800000"}};
+        for (int i = 0; i < 7; ++i)
+            row(kRootButtons[i], {roots[i].left, 360, roots[i].width, 45}, "Arial Black", 32, true,
+                kLeft, "#c0c0c0", roots[i].colour, roots[i].letter, true);
 
-        const struct
-        {
-            const char *caption, *hint;
-            int top;
-        } rows[] = {{"Label12", "Label22", 80},  {"Label3", "Label17", 104},
-                    {"Label8", "Label18", 128},  {"Label9", "Label19", 152},
-                    {"Label10", "Label20", 176}, {"Label11", "Label21", 200},
-                    {"Label13", "Label23", 256}, {"Label14", "Label24", 280},
-                    {"Label15", "Label25", 304}, {"Label16", "Label26", 328}};
+        const int rowTops[] = {80, 104, 128, 152, 176, 200, 256, 280, 304, 328};
         for (int i = 0; i < 10; ++i) {
-            row(rows[i].caption, {512, rows[i].top, 49, 22}, arial, 19, true, kLeft, "form",
-                "default", "", i < 6);
-            row(rows[i].hint, {568, rows[i].top, 137, 22}, times, 19, false, kLeft, "form",
-                "#ff0000", "", false);
+            row(kCaptions[i], {512, rowTops[i], 49, 22}, arial, 19, true, kLeft, "form", "default",
+                "", i < 6);
+            row(kHints[i], {568, rowTops[i], 137, 22}, times, 19, false, kLeft, "form", "#ff0000",
+                "", false);
         }
     }
     void labelIsWhereAndAsDesigned()
@@ -118,15 +110,9 @@ private slots:
         QFETCH(bool, hand);
 
         const QLabel *label = labelNamed(*m_form, name.toLatin1().constData());
-        if (geometry.isEmpty()) {
-            QCOMPARE(label->pos(), geometry.topLeft());
-            QCOMPARE(label->size(), label->sizeHint());
-        } else {
-            QCOMPARE(label->geometry(), geometry);
-        }
-        QCOMPARE(label->font().family(), family);
-        QCOMPARE(label->font().pixelSize(), pixelSize);
-        QCOMPARE(label->font().bold(), bold);
+        compareBoxAndFont(label, geometry, family, pixelSize, bold);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(int(label->alignment()), alignment);
         QCOMPARE(label->text(), text);
         QCOMPARE(label->textFormat(), Qt::PlainText);
@@ -153,16 +139,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QRect>("geometry");
         QTest::addColumn<qreal>("cornerRadius"); // half of the corner arc's width
-        QTest::newRow("title frame") << "Shape45" << QRect(128, 8, 345, 97) << 12.0;
-        QTest::newRow("name frame") << "Shape44" << QRect(336, 24, 129, 65) << 8.0;
-        QTest::newRow("list frame") << "Shape16" << QRect(504, 48, 209, 313) << 0.0;
+        QTest::newRow("title frame") << kTitleFrame << QRect(128, 8, 345, 97) << 12.0;
+        QTest::newRow("name frame") << kNameFrame << QRect(336, 24, 129, 65) << 8.0;
+        QTest::newRow("list frame") << kListFrame << QRect(504, 48, 209, 313) << 0.0;
     }
     void framesAreWhereAndAsDesigned()
     {
         QFETCH(QString, name);
         QFETCH(QRect, geometry);
         QFETCH(qreal, cornerRadius);
-        const auto *shape = m_form->findChild<ShapeWidget *>(name);
+        const auto *shape = m_form->findChild<ShapeWidget *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(shape);
         QCOMPARE(shape->geometry(), geometry);
         QCOMPARE(shape->cornerRadius(), cornerRadius);
@@ -176,12 +162,13 @@ private slots:
 
     void logoAndInfoButton()
     {
-        const QLabel *logo = labelNamed(*m_form, "Image1");
+        const QLabel *logo = labelNamed(*m_form, kLogo);
         QCOMPARE(logo->geometry(), QRect(8, 8, 105, 97));
         QCOMPARE(logo->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(int(logo->alignment()), kLeft);
 
-        const auto *info = m_form->findChild<QPushButton *>("Button1");
+        const auto *info =
+            m_form->findChild<QPushButton *>(kInfoButton, Qt::FindDirectChildrenOnly);
         QVERIFY(info);
         QCOMPARE(info->geometry(), QRect(48, 384, 49, 25));
         QCOMPARE(info->text(), "Info");
@@ -190,7 +177,7 @@ private slots:
 
     void helpOverlayStartsEmptyAndHidden()
     {
-        const QLabel *overlay = labelNamed(*m_form, "Label84");
+        const QLabel *overlay = labelNamed(*m_form, kHelpOverlay);
         QCOMPARE(overlay->pos(), QPoint(60, 120));
         QCOMPARE(overlay->text(), QString());
         QVERIFY(!overlay->isVisible());
@@ -202,40 +189,28 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
-        const char *roots[] = {"Label1",  "Label27", "Label28", "Label29",
-                               "Label30", "Label31", "Label32"};
         for (int i = 0; i < 7; ++i)
-            QTest::addRow("root %d", i) << roots[i] << QStringLiteral("Grundton ") + "CDEFGAH"[i];
-        const char *captions[] = {"Label12", "Label3",  "Label8",  "Label9",  "Label10",
-                                  "Label11", "Label13", "Label14", "Label15", "Label16"};
-        const char *hints[] = {"Label22", "Label17", "Label18", "Label19", "Label20",
-                               "Label21", "Label23", "Label24", "Label25", "Label26"};
+            QTest::addRow("root %d", i)
+                << kRootButtons[i] << QStringLiteral("Grundton ") + "CDEFGAH"[i];
         for (int i = 0; i < 10; ++i) {
             QTest::addRow("caption %d", i)
-                << captions[i] << QStringLiteral("Akkord, Zeile %1").arg(i + 1);
+                << kCaptions[i] << QStringLiteral("Akkord, Zeile %1").arg(i + 1);
             QTest::addRow("hint %d", i)
-                << hints[i] << QStringLiteral("Hinweis, Zeile %1").arg(i + 1);
+                << kHints[i] << QStringLiteral("Hinweis, Zeile %1").arg(i + 1);
         }
-        QTest::newRow("reset") << "Label4"
-                               << "Alles zurücksetzen";
-        QTest::newRow("link") << "Label63"
-                              << "Homepage öffnen";
-        QTest::newRow("Info") << "Button1"
-                              << "Informationen zum Programm";
-        QTest::newRow("help") << "Label83"
-                              << "Hilfe anzeigen";
-        QTest::newRow("logo") << "Image1"
-                              << "Logo, zeigt Informationen zum Programm";
-        QTest::newRow("chord name") << "Label76"
-                                    << "Akkordname";
-        QTest::newRow("spoken line") << "Label62"
-                                     << "Aussprache";
+        QTest::newRow("reset") << kResetLabel << "Alles zurücksetzen";
+        QTest::newRow("link") << kLinkLabel << "Homepage öffnen";
+        QTest::newRow("Info") << kInfoButton << "Informationen zum Programm";
+        QTest::newRow("help") << kHelpLabel << "Hilfe anzeigen";
+        QTest::newRow("logo") << kLogo << "Logo, zeigt Informationen zum Programm";
+        QTest::newRow("chord name") << kChordNameBox << "Akkordname";
+        QTest::newRow("spoken line") << kSpokenLine << "Aussprache";
     }
     void everyControlThatMattersHasAnAccessibleName()
     {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
-        const auto *w = m_form->findChild<QWidget *>(name);
+        const auto *w = m_form->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(w);
         QCOMPARE(w->accessibleName(), accessibleName);
     }
@@ -244,7 +219,11 @@ private slots:
     // overlay and the Info button on top.
     void controlsAreStackedAsDesigned()
     {
-        const QObjectList &children = m_form->children();
+        // The about box is a child too, but a window of its own.
+        QObjectList children = m_form->children();
+        children.removeIf([](const QObject *child) {
+            return child->isWidgetType() && static_cast<const QWidget *>(child)->isWindow();
+        });
         const auto at = [&](const char *name) {
             for (qsizetype i = 0; i < children.size(); ++i) {
                 if (children[i]->objectName() == QLatin1String(name))
@@ -252,14 +231,15 @@ private slots:
             }
             return -1;
         };
-        const int board = at("FretboardView");
+        const int board = at(kBoard);
         QVERIFY(board >= 0);
-        for (const char *below : {"Label74", "Label75", "Shape45", "Shape44", "Shape16"})
+        for (const char *below : {kLeftBand, kBottomBand, kTitleFrame, kNameFrame, kListFrame})
             QVERIFY2(at(below) >= 0 && at(below) < board, below);
-        for (const char *above : {"Label2", "Label62", "Label76", "Label83", "Label12", "Label4"})
-            QVERIFY2(at(above) > board && at(above) < at("Label84"), above);
-        QVERIFY(at("Label84") < at("Button1"));
-        QCOMPARE(at("Button1"), int(children.size()) - 1);
+        for (const char *above :
+             {kTitle, kSpokenLine, kChordNameBox, kHelpLabel, kCaptions[0], kResetLabel})
+            QVERIFY2(at(above) > board && at(above) < at(kHelpOverlay), above);
+        QVERIFY(at(kHelpOverlay) < at(kInfoButton));
+        QCOMPARE(at(kInfoButton), int(children.size()) - 1);
     }
 };
 

@@ -1,7 +1,7 @@
 // The main window's click handlers, driven by clicks on the real controls.
 #include "designed_controls.h"
 #include "fretboard_geometry.h"
-#include "main_window.h"
+#include "program_fixture.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 
@@ -22,35 +22,28 @@ const QString kGreen = "#008000";
 
 int rootIndex(const QString &letter) { return int(QStringLiteral("CDEFGAH").indexOf(letter)); }
 
-// A click in the middle of a control, as a user's would be.
-void click(QWidget *w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); }
-
 } // namespace
 
 class MainWindowTest : public QObject
 {
     Q_OBJECT
 
+    ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
     QLabel *label(const char *name) const { return labelNamed(*m_form, name); }
     void clickRoot(const QString &letter) { click(label(kRootButtons[rootIndex(letter)])); }
     void clickRow(int row) { click(label(kCaptions[row])); }
-    void clickString(int k)
-    {
-        // The middle of string line k, in the board's own coordinates.
-        QTest::mouseClick(m_form->board(), Qt::LeftButton, {},
-                          QPoint(300, 148 + 32 * (k - 1)) - m_form->board()->pos());
-    }
-    void clickReset() { click(label("Label4")); }
+    void clickString(int k) { testing::clickString(m_form->board(), k); }
+    void clickReset() { click(label(kResetLabel)); }
     QString text(const char *name) const { return label(name)->text(); }
     QString boardCells() const
     {
         return QString::fromStdString(toCells(m_form->board()->diagram()));
     }
     QString form() const { return colourName(formColour(m_form->palette())); }
-    void showHelpOverlay() { label("Label84")->show(); }
-    bool helpShown() const { return label("Label84")->isVisible(); }
+    void showHelpOverlay() { label(kHelpOverlay)->show(); }
+    bool helpShown() const { return label(kHelpOverlay)->isVisible(); }
 
     // The ten rows as "caption/hint" with the hint's colour where there is a hint.
     QStringList listRows() const
@@ -66,19 +59,17 @@ class MainWindowTest : public QObject
     }
 
 private slots:
-    void initTestCase() { pinStyleAndPalette(); }
     void init()
     {
-        m_form = new MainWindow;
-        m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form));
+        QVERIFY(m_program.start());
+        m_form = &m_program.mainWindow();
     }
-    void cleanup() { delete m_form; }
+    void cleanup() { m_program.stop(); }
 
     void startsWithNothingSelected()
     {
-        QCOMPARE(text("Label76"), QString());
-        QCOMPARE(text("Label62"), QString());
+        QCOMPARE(text(kChordNameBox), QString());
+        QCOMPARE(text(kSpokenLine), QString());
         for (const char *button : kRootButtons)
             QCOMPARE(background(label(button)), kSilver);
         for (int i = 0; i < 10; ++i) {
@@ -186,9 +177,9 @@ private slots:
 
         clickRoot("C"); // so that every row held something before
         clickRoot(root);
-        QCOMPARE(text("Label76"), root);
-        QCOMPARE(textColour(label("Label76")), nameColour);
-        QCOMPARE(text("Label62"), spoken);
+        QCOMPARE(text(kChordNameBox), root);
+        QCOMPARE(textColour(label(kChordNameBox)), nameColour);
+        QCOMPARE(text(kSpokenLine), spoken);
         QCOMPARE(boardCells(), cells);
         QCOMPARE(listRows(), rows);
         for (int i = 0; i < 10; ++i) {
@@ -274,12 +265,12 @@ private slots:
         QFETCH(QString, cells);
 
         clickRoot(root);
-        const QString nameColour = textColour(label("Label76"));
+        const QString nameColour = textColour(label(kChordNameBox));
         clickRow(row == 0 ? 1 : 0); // something else on show first
         clickRow(row);
-        QCOMPARE(text("Label76"), name);
-        QCOMPARE(textColour(label("Label76")), nameColour);
-        QCOMPARE(text("Label62"), spoken);
+        QCOMPARE(text(kChordNameBox), name);
+        QCOMPARE(textColour(label(kChordNameBox)), nameColour);
+        QCOMPARE(text(kSpokenLine), spoken);
         QCOMPARE(boardCells(), cells);
         for (int i = 0; i < 7; ++i)
             QCOMPARE(background(label(kCaptions[i])), i == row ? kYellow : form());
@@ -323,9 +314,9 @@ private slots:
         clickRow(2);
         const QStringList before = windowState(*m_form);
         clickString(string);
-        QCOMPARE(text("Label62"), spoken);
-        QCOMPARE(text("Label76"), QString());
-        QCOMPARE(textColour(label("Label76")), kBlue);
+        QCOMPARE(text(kSpokenLine), spoken);
+        QCOMPARE(text(kChordNameBox), QString());
+        QCOMPARE(textColour(label(kChordNameBox)), kBlue);
         QCOMPARE(withoutTextLines(windowState(*m_form)), withoutTextLines(before));
     }
 
@@ -373,10 +364,10 @@ private slots:
     {
         clickRoot("C");
         clickRow(5);
-        QCOMPARE(text("Label76"), QString());
-        QCOMPARE(text("Label62"), QString());
+        QCOMPARE(text(kChordNameBox), QString());
+        QCOMPARE(text(kSpokenLine), QString());
         QCOMPARE(boardCells(), "- - - - - -");
-        QCOMPARE(background(label("Label1")), kYellow);
+        QCOMPARE(background(label(kRootButtons[0])), kYellow);
         QCOMPARE(background(label(kCaptions[5])), kYellow);
         QCOMPARE(background(label(kCaptions[0])), form());
     }
@@ -388,23 +379,23 @@ private slots:
         clickRoot("D");
         clickRow(6);
         QCOMPARE(boardCells(), "- - - - - -");
-        QCOMPARE(text("Label76"), QString());
+        QCOMPARE(text(kChordNameBox), QString());
         clickString(2);
         clickRow(1); // a row that holds Dm still shows it
-        QCOMPARE(text("Label76"), "Dm");
+        QCOMPARE(text(kChordNameBox), "Dm");
         clickReset();
         clickString(3);
         clickRow(1);
-        QCOMPARE(text("Label62"), QString());
+        QCOMPARE(text(kSpokenLine), QString());
         QCOMPARE(background(label(kCaptions[1])), kYellow);
     }
 
     void rowBeforeAnyRootHighlightsAndClearsTheSpokenLine()
     {
         clickString(5);
-        QCOMPARE(text("Label62"), "A - Saite");
+        QCOMPARE(text(kSpokenLine), "A - Saite");
         clickRow(2);
-        QCOMPARE(text("Label62"), QString());
+        QCOMPARE(text(kSpokenLine), QString());
         QCOMPARE(background(label(kCaptions[2])), kYellow);
         QCOMPARE(boardCells(), "- - - - - -");
         for (const char *button : kRootButtons)
@@ -458,10 +449,10 @@ private slots:
     void everyHandlerHidesTheHelpOverlay_data()
     {
         QTest::addColumn<QString>("control");
-        QTest::newRow("root") << "Label30";
-        QTest::newRow("row 0") << "Label12";
-        QTest::newRow("empty row 6") << "Label13";
-        QTest::newRow("reset") << "Label4";
+        QTest::newRow("root") << kRootButtons[4];
+        QTest::newRow("row 0") << kCaptions[0];
+        QTest::newRow("empty row 6") << kCaptions[6];
+        QTest::newRow("reset") << kResetLabel;
         QTest::newRow("string") << "";
     }
     void everyHandlerHidesTheHelpOverlay()

@@ -5,13 +5,15 @@
 #include "build_settings.h"
 #include "chord_catalogue.h"
 #include "designed_controls.h"
+#include "fretboard_geometry.h"
 #include "help_overlay.h"
-#include "program.h"
+#include "program_fixture.h"
 #include "root_presets.h"
+#include "url_catcher.h"
+#include "utf8_text.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 
-#include <QDesktopServices>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QtTest>
@@ -19,26 +21,15 @@
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
-class UrlLog : public QObject
-{
-    Q_OBJECT
-
-public:
-    QStringList urls;
-
-public slots:
-    void open(const QUrl &url) { urls << url.toString(); }
-};
-
 namespace {
 
 const char *const kStringNames[] = {"e'", "h", "g", "d", "A", "E"};
 // Controls that take no clicks at all.
-const char *const kInert[] = {"Label2",  "Label64", "Label65", "Label72", "Label73",
-                              "Label74", "Label75", "Label62", "Label76"};
+const char *const kInert[] = {kTitle,        kProductLine,   kCopyrightLine,
+                              kFirstHeading, kSecondHeading, kLeftBand,
+                              kBottomBand,   kSpokenLine,    kChordNameBox};
 
 QString hex(NamedColour c) { return toQColor(c).name(); }
-QString qs(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // What the window must show, kept as plain values.
 struct Model
@@ -59,18 +50,18 @@ struct Model
     {
         hideHelp();
         const BasePreset &base = basePreset(RootNote(r));
-        name = qs(base.letter);
+        name = fromUtf8(base.letter);
         nameColour = hex(base.nameColour);
-        spoken = qs(base.spoken);
+        spoken = fromUtf8(base.spoken);
         rootSelected.fill(false);
         rootSelected[std::size_t(r)] = true;
         highlightedRow = 0;
         board = base.diagram;
         const RootPreset &rows = listPreset(RootNote(r));
         for (std::size_t i = 0; i < 10; ++i) {
-            caption[i] = qs(rows[i].caption);
+            caption[i] = fromUtf8(rows[i].caption);
             captionColour[i] = nameColour;
-            hint[i] = qs(rows[i].hint);
+            hint[i] = fromUtf8(rows[i].hint);
             if (rows[i].hintColour)
                 hintColour[i] = hex(*rows[i].hintColour);
         }
@@ -81,8 +72,8 @@ struct Model
         hideHelp();
         highlightedRow = i;
         if (const auto entry = lookup(i, caption[std::size_t(i)].toStdString())) {
-            name = qs(entry->caption);
-            spoken = qs(entry->spoken);
+            name = fromUtf8(entry->caption);
+            spoken = fromUtf8(entry->spoken);
             board = entry->diagram;
         }
     }
@@ -115,8 +106,9 @@ struct Model
             return t.isEmpty() ? QStringLiteral("\"\"")
                                : QStringLiteral("\"%1\" %2").arg(t, colour);
         };
-        lines << "name: " + text(name, nameColour.isEmpty() ? defaultText : nameColour);
-        lines << "spoken: " + spoken;
+        lines << QStringLiteral("%1: %2").arg(
+            kNameKey, text(name, nameColour.isEmpty() ? defaultText : nameColour));
+        lines << QStringLiteral("%1: %2").arg(kSpokenKey, spoken);
         for (std::size_t r = 0; r < 7; ++r)
             lines << QStringLiteral("%1: %2").arg(kRootButtons[r], rootSelected[r]
                                                                        ? hex(NamedColour::Yellow)
@@ -143,21 +135,18 @@ class ModelTest : public QObject
 {
     Q_OBJECT
 
-    UrlLog m_urls;
+    UrlCatcher m_urls;
 
     struct Action
     {
         QString name;
-        std::function<void(Program &, Model &)> run;
+        std::function<void(ProgramFixture &, Model &)> run;
     };
 
-    static void click(QWidget *w, QPoint at = {})
+    static QWidget *widget(ProgramFixture &p, const char *name)
     {
-        QTest::mouseClick(w, Qt::LeftButton, {}, at.isNull() ? w->rect().center() : at);
-    }
-    static QWidget *widget(Program &p, const char *name)
-    {
-        auto *w = p.mainWindow().findChild<QWidget *>(QString::fromLatin1(name));
+        auto *w = p.mainWindow().findChild<QWidget *>(QString::fromLatin1(name),
+                                                      Qt::FindDirectChildrenOnly);
         Q_ASSERT_X(w, "widget", name);
         return w;
     }
@@ -168,75 +157,79 @@ class ModelTest : public QObject
         std::vector<Action> actions;
         for (int r = 0; r < 7; ++r)
             actions.push_back(
-                {QStringLiteral("root %1").arg("CDEFGAH"[r]), [r](Program &p, Model &m) {
+                {QStringLiteral("root %1").arg("CDEFGAH"[r]), [r](ProgramFixture &p, Model &m) {
                      click(widget(p, kRootButtons[r]));
                      m.root(r);
                  }});
         for (int i = 0; i < 10; ++i) {
-            actions.push_back({QStringLiteral("caption %1").arg(i), [i](Program &p, Model &m) {
-                                   click(widget(p, kCaptions[i]));
-                                   if (i < 7)
-                                       m.row(i);
-                               }});
+            actions.push_back(
+                {QStringLiteral("caption %1").arg(i), [i](ProgramFixture &p, Model &m) {
+                     click(widget(p, kCaptions[i]));
+                     if (i < 7)
+                         m.row(i);
+                 }});
             actions.push_back({QStringLiteral("hint %1").arg(i),
-                               [i](Program &p, Model &) { click(widget(p, kHints[i])); }});
+                               [i](ProgramFixture &p, Model &) { click(widget(p, kHints[i])); }});
         }
         for (int k = 1; k <= 6; ++k)
-            actions.push_back({QStringLiteral("string %1").arg(k), [k](Program &p, Model &m) {
-                                   QWidget *board = widget(p, "FretboardView");
-                                   click(board, QPoint(300, 148 + 32 * (k - 1)) - board->pos());
-                                   m.string(k);
-                               }});
-        actions.push_back({"board between strings", [](Program &p, Model &) {
-                               QWidget *board = widget(p, "FretboardView");
-                               click(board, QPoint(300, 165) - board->pos());
+            actions.push_back(
+                {QStringLiteral("string %1").arg(k), [k](ProgramFixture &p, Model &m) {
+                     clickString(widget(p, kBoard), k);
+                     m.string(k);
+                 }});
+        actions.push_back({"board between strings", [](ProgramFixture &p, Model &) {
+                               QWidget *board = widget(p, kBoard);
+                               // Half-way between the e' and h string lines.
+                               const int between =
+                                   (board::stringLine(1).bottom() + board::stringLine(2).top()) / 2;
+                               click(board, QPoint(300, between) - board->pos());
                            }});
         for (const char *inert : kInert)
             actions.push_back({QStringLiteral("inert %1").arg(inert),
-                               [inert](Program &p, Model &) { click(widget(p, inert)); }});
-        actions.push_back({"reset", [](Program &p, Model &m) {
-                               click(widget(p, "Label4"));
+                               [inert](ProgramFixture &p, Model &) { click(widget(p, inert)); }});
+        actions.push_back({"reset", [](ProgramFixture &p, Model &m) {
+                               click(widget(p, kResetLabel));
                                m.reset();
                            }});
-        actions.push_back({"link", [](Program &p, Model &m) {
-                               click(widget(p, "Label63"));
+        actions.push_back({"link", [](ProgramFixture &p, Model &m) {
+                               click(widget(p, kLinkLabel));
                                m.hideHelp();
                                m.urls << "http://" + QString::fromUtf8(settings::kHomePage);
                            }});
-        actions.push_back({"?", [](Program &p, Model &m) {
-                               click(widget(p, "Label83"));
+        actions.push_back({"?", [](ProgramFixture &p, Model &m) {
+                               click(widget(p, kHelpLabel));
                                m.help = true;
                            }});
-        actions.push_back({"overlay", [](Program &p, Model &m) {
+        actions.push_back({"overlay", [](ProgramFixture &p, Model &m) {
                                // Where the overlay stands; with the overlay hidden that
                                // spot is plain window background.
                                if (m.help)
-                                   click(widget(p, "Label84"), {40, 5});
+                                   click(widget(p, kHelpOverlay), {40, 5});
                                else
                                    click(&p.mainWindow(), {100, 125});
                                m.help = false;
                            }});
-        actions.push_back({"Info", [](Program &p, Model &m) {
-                               click(widget(p, "Button1"));
+        actions.push_back({"Info", [](ProgramFixture &p, Model &m) {
+                               click(widget(p, kInfoButton));
                                m.hideHelp();
                                m.about = true;
                            }});
-        actions.push_back({"logo", [](Program &p, Model &m) {
-                               click(widget(p, "Image1"));
+        actions.push_back({"logo", [](ProgramFixture &p, Model &m) {
+                               click(widget(p, kLogo));
                                m.hideHelp();
                                m.about = true;
                            }});
-        actions.push_back({"OK", [](Program &p, Model &m) {
+        actions.push_back({"OK", [](ProgramFixture &p, Model &m) {
                                if (!m.about)
                                    return; // nothing to click
-                               click(p.aboutBox().findChild<QPushButton *>("OKButton"));
+                               click(p.aboutBox().findChild<QPushButton *>(kOkButton));
                                m.about = false;
                            }});
         return actions;
     }
 
     // Compares everything the model knows with what the window shows.
-    QString mismatch(Program &p, const Model &m) const
+    QString mismatch(ProgramFixture &p, const Model &m) const
     {
         const QStringList expected = m.state();
         const QStringList actual = windowState(p.mainWindow());
@@ -245,26 +238,22 @@ class ModelTest : public QObject
                 return QStringLiteral("expected \"%1\", window shows \"%2\"")
                     .arg(expected[i], i < actual.size() ? actual[i] : QString());
         }
-        const auto *overlay = p.mainWindow().findChild<HelpOverlay *>("Label84");
+        const auto *overlay = p.mainWindow().findChild<HelpOverlay *>(kHelpOverlay);
         if (m.help &&
             (overlay->text() != kHelpText || background(overlay) != hex(NamedColour::Olive)))
             return "the help overlay lacks its text or its olive background";
         if (p.aboutBox().isVisible() != m.about)
             return QStringLiteral("about box %1").arg(m.about ? "hidden" : "shown");
-        if (m_urls.urls != m.urls)
+        QStringList opened;
+        for (const QUrl &url : m_urls.urls)
+            opened << url.toString();
+        if (opened != m.urls)
             return QStringLiteral("opened %1, expected %2")
-                .arg(m_urls.urls.join(", "), m.urls.join(", "));
+                .arg(opened.join(", "), m.urls.join(", "));
         return {};
     }
 
 private slots:
-    void initTestCase()
-    {
-        pinStyleAndPalette();
-        QDesktopServices::setUrlHandler("http", &m_urls, "open");
-    }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
-
     void randomClicksMatchTheModel()
     {
         const int sequences = qEnvironmentVariableIntValue("MODEL_SEQUENCES") > 0
@@ -278,9 +267,8 @@ private slots:
             const quint32 seed = firstSeed + quint32(s);
             QRandomGenerator random(seed);
             m_urls.urls.clear();
-            Program program;
-            program.start();
-            QVERIFY(QTest::qWaitForWindowExposed(&program.mainWindow()));
+            ProgramFixture program;
+            QVERIFY(program.start());
             Model model;
             model.formColour = colourName(formColour(program.mainWindow().palette()));
             model.defaultText = colourName(windowTextColour(program.mainWindow().palette()));

@@ -1,5 +1,6 @@
 // The application and its main window as the desktop meets them.
 #include "design_fonts.h"
+#include "designed_controls.h"
 #include "main_window.h"
 #include "widget_test_support.h"
 
@@ -44,7 +45,7 @@ private slots:
     void mainWindowFrame()
     {
         MainWindow form;
-        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.objectName(), testing::kMainWindow);
         QCOMPARE(form.windowTitle(), QStringLiteral(" Griffkompass - Tonello System"));
         QCOMPARE(form.size(), QSize(727, 415));
         QCOMPARE(form.minimumSize(), form.maximumSize());

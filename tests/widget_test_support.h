@@ -4,12 +4,15 @@
 // that speak of colours and areas rather than of glyph shapes.
 
 #include "design_colours.h"
+#include "fretboard_geometry.h"
 #include "startup.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTest>
 #include <QWidget>
 
 namespace griffkompass::testing {
@@ -21,6 +24,34 @@ inline void pinStyleAndPalette()
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
     prepareApplication(*qApp);
+}
+
+// A left click where a user's would go: the middle of the control, or a
+// point in its own coordinates.
+inline void click(QWidget *w, QPoint at) { QTest::mouseClick(w, Qt::LeftButton, {}, at); }
+inline void click(QWidget *w) { click(w, w->rect().center()); }
+
+// A click in the middle of string line k (1 = e'), on the board as it stands
+// in its window.
+inline void clickString(QWidget *board, int k)
+{
+    click(board, board::stringLine(k).center() - board->pos());
+}
+
+// Where a label stands and how it is lettered. An empty size in `geometry`
+// means sized to its text. The caller returns when QTest::currentTestFailed().
+inline void compareBoxAndFont(const QLabel *label, QRect geometry, const QString &family,
+                              int pixelSize, bool bold)
+{
+    if (geometry.isEmpty()) {
+        QCOMPARE(label->pos(), geometry.topLeft());
+        QCOMPARE(label->size(), label->sizeHint());
+    } else {
+        QCOMPARE(label->geometry(), geometry);
+    }
+    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().pixelSize(), pixelSize);
+    QCOMPARE(label->font().bold(), bold);
 }
 
 inline QImage grabImage(QWidget &w)

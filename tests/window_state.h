@@ -4,18 +4,22 @@
 // states compare with a readable difference.
 
 #include "design_colours.h"
+#include "designed_controls.h"
 #include "fretboard_view.h"
 #include "main_window.h"
-#include "main_window_layout.h"
 
 #include <QLabel>
 #include <QStringList>
 
+#include <iterator>
+
 namespace griffkompass::testing {
 
+// The window's own label: the about box, a child of the main window, reuses
+// some of its names.
 inline QLabel *labelNamed(const QWidget &window, const char *name)
 {
-    auto *label = window.findChild<QLabel *>(QString::fromLatin1(name));
+    auto *label = window.findChild<QLabel *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
     Q_ASSERT_X(label, "labelNamed", name);
     return label;
 }
@@ -30,6 +34,10 @@ inline QString background(const QLabel *l)
     return colourName(l->palette().color(QPalette::Window));
 }
 
+// How the lines for the chord name box and the spoken line begin.
+inline constexpr char kNameKey[] = "name";
+inline constexpr char kSpokenKey[] = "spoken";
+
 inline QStringList windowState(const MainWindow &form)
 {
     QStringList lines;
@@ -41,18 +49,18 @@ inline QStringList windowState(const MainWindow &form)
         return l->text().isEmpty() ? QStringLiteral("\"\"")
                                    : QStringLiteral("\"%1\" %2").arg(l->text(), textColour(l));
     };
-    add("name", text(labelNamed(form, layout::kChordNameBox.name)));
-    add("spoken", labelNamed(form, layout::kSpokenLine.name)->text());
-    for (const auto &button : layout::kRootButtons)
-        add(button.objectName, background(labelNamed(form, button.objectName)));
-    for (const auto &row : layout::kListRows) {
-        const QLabel *caption = labelNamed(form, row.captionName);
-        const QLabel *hint = labelNamed(form, row.hintName);
-        add(row.captionName, text(caption) + " on " + background(caption));
-        add(row.hintName, text(hint));
+    add(kNameKey, text(labelNamed(form, kChordNameBox)));
+    add(kSpokenKey, labelNamed(form, kSpokenLine)->text());
+    for (const char *button : kRootButtons)
+        add(button, background(labelNamed(form, button)));
+    for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
+        const QLabel *caption = labelNamed(form, kCaptions[i]);
+        const QLabel *hint = labelNamed(form, kHints[i]);
+        add(kCaptions[i], text(caption) + " on " + background(caption));
+        add(kHints[i], text(hint));
     }
     add("board", QString::fromStdString(toCells(form.board()->diagram())));
-    const QLabel *overlay = labelNamed(form, layout::kHelpOverlay.name);
+    const QLabel *overlay = labelNamed(form, kHelpOverlay);
     add("help", overlay->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     return lines;
 }
@@ -61,8 +69,10 @@ inline QStringList windowState(const MainWindow &form)
 // must leave alone.
 inline QStringList withoutTextLines(QStringList state)
 {
-    state.removeFirst();
-    state.removeFirst();
+    state.removeIf([](const QString &line) {
+        return line.startsWith(QLatin1String(kNameKey) + ": ") ||
+               line.startsWith(QLatin1String(kSpokenKey) + ": ");
+    });
     return state;
 }
 
