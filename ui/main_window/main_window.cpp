@@ -68,8 +68,29 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(" Griffkompass - Tonello System"));
     setFixedSize(kClientSize);
     setFont(designFont(FontFamily::MsSansSerif, 11));
+    setPalette(designPalette(QGuiApplication::palette()));
     setAutoFillBackground(true);
     buildLayout();
+}
+
+// The desktop's scheme may change while the program runs. Children that
+// leave their fill to the window follow by themselves; the list headings and
+// the rows that are not highlighted hold theirs, so they are set again.
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        setPalette(designPalette(QGuiApplication::palette()));
+        for (const layout::LabelLayout &look : layout::kFixedLabels) {
+            if (look.fill == layout::Fill::ThreeDLight)
+                setBackground(findChild<QLabel *>(QString::fromLatin1(look.objectName)),
+                              threeDLightColour(palette()));
+        }
+        for (ClickableLabel *caption : m_captions) {
+            if (caption->palette().color(QPalette::Window) != toQColor(NamedColour::Yellow))
+                setBackground(caption, formColour(palette()));
+        }
+    }
+    QWidget::changeEvent(event);
 }
 
 // Children are stacked in the order they are made: bands and frames at the
