@@ -51,11 +51,11 @@ void AboutBox::followDesktopColours()
     setPalette(p);
 }
 
-void AboutBox::changeEvent(QEvent *event)
+bool AboutBox::event(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange)
         followDesktopColours();
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 // Made at the first showing: a box that may never be shown costs no fonts

@@ -22,7 +22,7 @@ public:
     static QPoint centredTopLeft(const QRect &owner, QSize box, const QRect &desktop);
 
 protected:
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildControls();

@@ -76,7 +76,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 // The desktop's scheme may change while the program runs. Children that
 // leave their fill to the window follow by themselves; the list headings and
 // the rows that are not highlighted hold theirs, so they are set again.
-void MainWindow::changeEvent(QEvent *event)
+bool MainWindow::event(QEvent *event)
 {
     if (event->type() == QEvent::ApplicationPaletteChange) {
         setPalette(designPalette(QGuiApplication::palette()));
@@ -90,7 +90,7 @@ void MainWindow::changeEvent(QEvent *event)
                 setBackground(caption, formColour(palette()));
         }
     }
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 // Children are stacked in the order they are made: bands and frames at the

@@ -53,7 +53,7 @@ signals:
     void aboutRequested();
 
 protected:
-    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
     void buildLayout();
