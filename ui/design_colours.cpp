@@ -68,8 +68,13 @@ double contrastRatio(const QColor &a, const QColor &b)
 // together, so that they always fit one another.
 DesktopColours desktopColours(const QPalette &desktop)
 {
-    const DesktopColours own{desktop.color(QPalette::Mid), desktop.color(QPalette::Midlight),
-                             desktop.color(QPalette::WindowText)};
+    // Styles derive their shades in finer steps or other colour models than
+    // a screen shows; the window draws, and compares, plain 8-bit RGB.
+    const auto shown = [&](QPalette::ColorRole role) {
+        return QColor::fromRgb(desktop.color(role).rgb());
+    };
+    const DesktopColours own{shown(QPalette::Mid), shown(QPalette::Midlight),
+                             shown(QPalette::WindowText)};
     return keepsTheDesignReadable(own) ? own : kClassicColours;
 }
 
