@@ -130,13 +130,10 @@ private slots:
         image.save(QDir(shots).filePath(QStringLiteral("dark-scheme-D.png")));
         QCOMPARE(image.pixelColor(kRootDFill), QColor(Qt::yellow));
 
+        const QStringList unreadable = unreadableTexts(image, textProbesAfterD());
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
         // The form colour in its classic grey, under the white string names.
         QCOMPARE(measureText(image, griffkompass::board::stringName(1), 1).fill.name(), "#b4b4b4");
-        for (const TextProbe &probe : textProbesAfterD()) {
-            const TextOnFill m = measureText(image, probe.area, probe.wanted);
-            qInfo("%s", qPrintable(describe(probe, m)));
-            QVERIFY2(m.readable >= kReadablePixels, qPrintable(describe(probe, m)));
-        }
     }
 
     void cleanupTestCase()

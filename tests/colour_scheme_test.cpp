@@ -51,11 +51,8 @@ QColor fillOf(const QImage &image, const QRect &area) { return measureText(image
 // Every text of the window after "D" reaches its ratio.
 void checkTextsAfterD(const QImage &image)
 {
-    for (const TextProbe &probe : textProbesAfterD()) {
-        const TextOnFill m = measureText(image, probe.area, probe.wanted);
-        qInfo("%s", qPrintable(describe(probe, m)));
-        QVERIFY2(m.readable >= kReadablePixels, qPrintable(describe(probe, m)));
-    }
+    const QStringList unreadable = unreadableTexts(image, textProbesAfterD());
+    QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QStringLiteral("; "))));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <cmath>
 
@@ -115,6 +116,19 @@ inline QString describe(const TextProbe &probe, const TextOnFill &m)
         .arg(m.ratio, 0, 'f', 2)
         .arg(m.readable)
         .arg(probe.wanted);
+}
+
+// Measures every probe and tells of each; returns those that do not read.
+inline QStringList unreadableTexts(const QImage &image, const QList<TextProbe> &probes)
+{
+    QStringList unreadable;
+    for (const TextProbe &probe : probes) {
+        const TextOnFill m = measureText(image, probe.area, probe.wanted);
+        qInfo("%s", qPrintable(describe(probe, m)));
+        if (m.readable < kReadablePixels)
+            unreadable << describe(probe, m);
+    }
+    return unreadable;
 }
 
 } // namespace griffkompass::testing
