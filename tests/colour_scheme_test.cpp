@@ -25,7 +25,8 @@ QPalette schemePalette(const char *colours)
 }
 
 // qt6ct's bundled schemes "darker" (dark), "simple" (light, with a border
-// grey of its own) and "airy" (light, but its Mid is near white).
+// grey of its own), "airy" (light, but its Mid is near white) and "ia_ora"
+// (light, but its Mid is the medium grey of every other string-name cell).
 const char kDarker[] = "#ffffffff, #ff424245, #ff979797, #ff5e5c5b, #ff302f2e, #ff4a4947, "
                        "#ffffffff, #ffffffff, #ffffffff, #ff3d3d3d, #ff222020, #ffe7e4e0, "
                        "#ff12608a, #fff9f9f9, #ff0986d3, #ffa70b06, #ff5c5b5a, #ffffffff, "
@@ -38,6 +39,11 @@ const char kAiry[] = "#ff000000, #ffdcdcdc, #ffdcdcdc, #ff5e5c5b, #ff646464, #ff
                      "#ff000000, #ff0a0a0a, #ff0a0a0a, #ffc8c8c8, #ffffffff, #ffe7e4e0, "
                      "#ff0986d3, #ff0a0a0a, #ff0986d3, #ffa70b06, #ff5c5b5a, #ffffffff, "
                      "#ff646464, #ff050505, #80000000";
+
+const char kIaOra[] = "#ff000000, #ffeff3f7, #ffffffff, #ffe9e7e3, #ffc7cbce, #ffa0a0a4, "
+                      "#ff000000, #ffffffff, #ff000000, #ffeff3f7, #ffeff3f7, #ffb8bbbe, "
+                      "#ff4965ae, #ffffffff, #ff0000ff, #ffff00ff, #ffeff3f7, #ff000000, "
+                      "#ffffffdc, #ff000000, #80000000";
 
 const QRect kNameCellE{board::stringName(1)}; // on the form colour
 const QRect kHeading1{512, 64, 193, 13};      // on the 3D light
@@ -83,6 +89,9 @@ class ColourSchemeTest : public QObject
         // The design's own values where the scheme's would not read.
         QTest::newRow("light scheme, near-white Mid") << schemePalette(kAiry) << "#b4b4b4"
                                                       << "#e3e3e3";
+        QTest::newRow("light scheme, Mid the name cells' grey")
+            << schemePalette(kIaOra) << "#b4b4b4"
+            << "#e3e3e3";
         QTest::newRow("dark scheme") << schemePalette(kDarker) << "#b4b4b4"
                                      << "#e3e3e3";
     }

@@ -34,12 +34,15 @@ bool keepsTheDesignReadable(const DesktopColours &c)
     if (contrastRatio(white, c.form) < 1.9 ||
         contrastRatio(toQColor(NamedColour::Yellow), c.form) < 1.8)
         return false;
-    // The string-name cells alternate form and medium grey, and the list
-    // headings stand out from the form: each must show as a shade of its own.
+    // The string-name cells alternate form and medium grey, the grey nut and
+    // frets stand on the form, and the list headings stand out from it: each
+    // must show as a shade of its own.
     constexpr double kDistinctShade = 1.1;
-    if (contrastRatio(c.form, toQColor(NamedColour::MediumGray)) < kDistinctShade ||
-        contrastRatio(c.form, c.threeDLight) < kDistinctShade)
-        return false;
+    for (const QColor &shade :
+         {toQColor(NamedColour::MediumGray), toQColor(NamedColour::Gray), c.threeDLight}) {
+        if (contrastRatio(c.form, shade) < kDistinctShade)
+            return false;
+    }
     constexpr double kReadableText = 4.5;
     for (const QColor &fill :
          {c.form, c.threeDLight, white, toQColor(NamedColour::Cream), toQColor(NamedColour::Silver),
