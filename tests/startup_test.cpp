@@ -51,8 +51,7 @@ private slots:
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(form.font().pixelSize(), 11);
-        QCOMPARE(form.palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Window));
+        QCOMPARE(form.palette().color(QPalette::Window), formColour(QApplication::palette()));
     }
 
     void centredOnTheDesktopButNeverBeyondItsOrigin_data()

@@ -29,9 +29,10 @@ inline QString textColour(const QLabel *l)
 {
     return colourName(l->palette().color(QPalette::WindowText));
 }
+// What the label fills itself with.
 inline QString background(const QLabel *l)
 {
-    return colourName(l->palette().color(QPalette::Window));
+    return colourName(l->palette().color(l->backgroundRole()));
 }
 
 // How the lines for the chord name box and the spoken line begin.

@@ -10,13 +10,30 @@ namespace griffkompass {
 
 inline QColor toQColor(NamedColour colour) { return QColor::fromRgb(rgb(colour)); }
 
-// The three colours that follow the desktop's scheme. Qt has no role for a
-// window border; the window background role is what a desktop paints windows
-// with, which is what the form colour stands for. The 3D-light colour is the
-// shade between a button's face and its highlight, Qt's Midlight.
-inline QColor formColour(const QPalette &p) { return p.color(QPalette::Window); }
-inline QColor threeDLightColour(const QPalette &p) { return p.color(QPalette::Midlight); }
-inline QColor windowTextColour(const QPalette &p) { return p.color(QPalette::WindowText); }
+// The three colours that follow the desktop's scheme, as far as the design
+// stays readable with them; desktopColours() holds the rule.
+struct DesktopColours
+{
+    QColor form;        // the window's own fill: an active window border's grey
+    QColor threeDLight; // between a button's face and its highlight
+    QColor windowText;  // the default text colour
+};
+
+// WCAG 2 contrast of two colours, from 1 (the same) to 21 (black on white).
+double contrastRatio(const QColor &a, const QColor &b);
+
+// Which colours the windows show for a desktop palette. Accepts a window's
+// own palette as well (see designPalette), giving the same answer.
+DesktopColours desktopColours(const QPalette &desktop);
+
+inline QColor formColour(const QPalette &p) { return desktopColours(p).form; }
+inline QColor threeDLightColour(const QPalette &p) { return desktopColours(p).threeDLight; }
+inline QColor windowTextColour(const QPalette &p) { return desktopColours(p).windowText; }
+
+// The desktop's palette with the three colours in the roles the windows'
+// widgets read them from: the form colour as Window (and Mid), the 3D light
+// as Midlight, the text as WindowText.
+QPalette designPalette(const QPalette &desktop);
 
 // Colours go through palettes rather than style sheets, which are slow to apply.
 inline void setBackground(QWidget *w, const QColor &colour)

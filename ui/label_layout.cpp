@@ -23,8 +23,9 @@ void applyLayout(QLabel *label, const LabelLayout &look)
     case Fill::Kind::Transparent: break;
     case Fill::Kind::Form: label->setAutoFillBackground(true); break;
     case Fill::Kind::ThreeDLight:
+        // The window's palette holds the 3D-light colour as Midlight.
         label->setAutoFillBackground(true);
-        setBackground(label, threeDLightColour(label->palette()));
+        label->setBackgroundRole(QPalette::Midlight);
         break;
     case Fill::Kind::Colour:
         label->setAutoFillBackground(true);

@@ -22,8 +22,23 @@ AboutBox::AboutBox(QWidget *owner)
     // Closing the main window ends the program even while this box is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont(FontFamily::MsSansSerif, 11));
-    setBackground(this, toQColor(NamedColour::Olive));
+    followDesktopColours();
     setAutoFillBackground(true);
+}
+
+// The text colour comes from the desktop; the olive fill is the box's own.
+void AboutBox::followDesktopColours()
+{
+    QPalette p = designPalette(QGuiApplication::palette());
+    p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
+    setPalette(p);
+}
+
+bool AboutBox::event(QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange)
+        followDesktopColours();
+    return QWidget::event(event);
 }
 
 // Made at the first showing: a box that may never be shown costs no fonts

@@ -21,8 +21,12 @@ public:
 
     static QPoint centredTopLeft(const QRect &owner, QSize box, const QRect &desktop);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void buildControls();
+    void followDesktopColours();
 
     bool m_built = false;
     bool m_placed = false;

@@ -25,8 +25,24 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral(" Griffkompass - Tonello System"));
     setFixedSize(kClientSize);
     setFont(designFont(FontFamily::MsSansSerif, 11));
+    setPalette(designPalette(QGuiApplication::palette()));
     setAutoFillBackground(true);
     buildLayout();
+}
+
+// The desktop's scheme may change while the program runs. Children that
+// fill with a role of the window's palette follow by themselves; the rows
+// that are not highlighted hold the form colour, so they are set again.
+bool MainWindow::event(QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange) {
+        setPalette(designPalette(QGuiApplication::palette()));
+        for (ClickableLabel *caption : m_captions) {
+            if (caption->palette().color(QPalette::Window) != toQColor(NamedColour::Yellow))
+                setBackground(caption, formColour(palette()));
+        }
+    }
+    return QWidget::event(event);
 }
 
 // Children are stacked in the order they are made: bands and frames at the

@@ -52,6 +52,9 @@ signals:
     // The Info button or the logo was clicked.
     void aboutRequested();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void buildLayout();
     void hideHelp();
