@@ -2,7 +2,8 @@
 // whole-process wall time, its time to first frame (the programs print the
 // CLOCK_MONOTONIC time of their first frame) and its peak resident memory,
 // with the ratio A/B taken pair by pair.
-//   startup_bench RUNS PROGRAM_A PROGRAM_B
+//   startup_bench RUNS PROGRAM_A PROGRAM_B [NAME=VALUE]
+// NAME=VALUE is set for A alone, so that A and B may be the same program.
 
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,7 +35,7 @@ long long now()
     return ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-bool runOnce(const char *program, Run &out)
+bool runOnce(const char *program, char **environment, Run &out)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -47,7 +48,7 @@ bool runOnce(const char *program, Run &out)
 
     const long long start = now();
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv, environment);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) {
@@ -101,21 +102,28 @@ void row(const char *figure, const char *unit, const std::vector<double> &a,
 
 int main(int argc, char *argv[])
 {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: startup_bench RUNS PROGRAM_A PROGRAM_B\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: startup_bench RUNS PROGRAM_A PROGRAM_B [NAME=VALUE]\n");
         return 2;
     }
+    std::vector<char *> environmentA;
+    for (char **e = environ; *e; ++e)
+        environmentA.push_back(*e);
+    if (argc == 5)
+        environmentA.push_back(argv[4]);
+    environmentA.push_back(nullptr);
+    char **envA = environmentA.data();
     const int runs = std::atoi(argv[1]);
     // One unmeasured pair first, so that both start from warm caches.
     Run warm{};
-    if (!runOnce(argv[2], warm) || !runOnce(argv[3], warm)) {
+    if (!runOnce(argv[2], envA, warm) || !runOnce(argv[3], environ, warm)) {
         std::fprintf(stderr, "a probe failed to start or to report its first frame\n");
         return 1;
     }
     std::vector<double> wallA, wallB, frameA, frameB, rssA, rssB;
     for (int i = 0; i < runs; ++i) {
         Run a{}, b{};
-        if (!runOnce(argv[2], a) || !runOnce(argv[3], b)) {
+        if (!runOnce(argv[2], envA, a) || !runOnce(argv[3], environ, b)) {
             std::fprintf(stderr, "run %d failed\n", i);
             return 1;
         }

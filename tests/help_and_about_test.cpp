@@ -160,19 +160,19 @@ private slots:
         QVERIFY(m_catcher.urls.isEmpty());
     }
 
-    void infoIsTheOnlyFocusableControlAndTakesEnterAndSpace_data()
+    void infoIsTheOnlyControlAClickFocusesAndTakesEnterAndSpace_data()
     {
         QTest::addColumn<int>("key");
         QTest::newRow("Enter") << int(Qt::Key_Return);
         QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
         QTest::newRow("Space") << int(Qt::Key_Space);
     }
-    void infoIsTheOnlyFocusableControlAndTakesEnterAndSpace()
+    void infoIsTheOnlyControlAClickFocusesAndTakesEnterAndSpace()
     {
         QFETCH(int, key);
         QStringList focusable;
         for (const QWidget *w : form().findChildren<QWidget *>()) {
-            if (w->window() == &form() && w->focusPolicy() != Qt::NoFocus)
+            if (w->window() == &form() && w->focusPolicy() & Qt::ClickFocus)
                 focusable << w->objectName();
         }
         QCOMPARE(focusable, QStringList{kInfoButton});

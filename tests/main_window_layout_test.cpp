@@ -118,7 +118,8 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
         QCOMPARE(label->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
         QVERIFY(label->isVisible());
-        QCOMPARE(label->focusPolicy(), Qt::NoFocus);
+        // Only the keyboard focuses a label, never a click.
+        QVERIFY(!(label->focusPolicy() & Qt::ClickFocus));
 
         const QPalette &app = QApplication::palette();
         if (fill == "transparent") {
@@ -185,7 +186,7 @@ private slots:
         QCOMPARE(overlay->font().pixelSize(), 16);
     }
 
-    void everyControlThatMattersHasAnAccessibleName_data()
+    void everyControlThatMattersTellsScreenReadersItsRole_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("accessibleName");
@@ -206,23 +207,27 @@ private slots:
         QTest::newRow("chord name") << kChordNameBox << "Akkordname";
         QTest::newRow("spoken line") << kSpokenLine << "Aussprache";
     }
-    void everyControlThatMattersHasAnAccessibleName()
+    // As the description; the name is the text shown. The logo shows none,
+    // so its role is its name.
+    void everyControlThatMattersTellsScreenReadersItsRole()
     {
         QFETCH(QString, name);
         QFETCH(QString, accessibleName);
         const auto *w = m_form->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(w);
-        QCOMPARE(w->accessibleName(), accessibleName);
+        QCOMPARE(name == "Image1" ? w->accessibleName() : w->accessibleDescription(),
+                 accessibleName);
     }
 
     // Bands and frames lie lowest, then the board, the labels, the help
     // overlay and the Info button on top.
     void controlsAreStackedAsDesigned()
     {
-        // The about box is a child too, but a window of its own.
+        // Only widgets stack, and the about box is a window of its own; shortcuts
+        // and the announcer are plain objects.
         QObjectList children = m_form->children();
         children.removeIf([](const QObject *child) {
-            return child->isWidgetType() && static_cast<const QWidget *>(child)->isWindow();
+            return !child->isWidgetType() || static_cast<const QWidget *>(child)->isWindow();
         });
         const auto at = [&](const char *name) {
             for (qsizetype i = 0; i < children.size(); ++i) {

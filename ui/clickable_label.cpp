@@ -1,8 +1,17 @@
 #include "clickable_label.h"
 
+#include "focus_mark.h"
+
+#include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace griffkompass {
+
+bool ClickableLabel::takesClicks() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&ClickableLabel::clicked));
+}
 
 void ClickableLabel::mousePressEvent(QMouseEvent *event)
 {
@@ -29,6 +38,24 @@ void ClickableLabel::leaveEvent(QEvent *event)
 {
     QLabel::leaveEvent(event);
     emit left();
+}
+
+void ClickableLabel::keyPressEvent(QKeyEvent *event)
+{
+    if (isClickKey(*event)) {
+        press();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void ClickableLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (hasFocus()) {
+        QPainter p(this);
+        paintFocusMark(p, *this, rect());
+    }
 }
 
 } // namespace griffkompass

@@ -5,13 +5,23 @@
 namespace griffkompass {
 
 // A label that reports clicks (press and release inside it, left button) and
-// the mouse entering and leaving it.
+// the mouse entering and leaving it. With the keyboard focus, which only the
+// keyboard can give it, Space and Return click it and a dotted outline marks it.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
 
 public:
     using QLabel::QLabel;
+
+    // What a click does; keys and screen readers press it this way.
+    void press() { emit clicked(); }
+    // Whether anything listens to its clicks; a label nobody listens to is text.
+    bool takesClicks() const;
+
+    // Screen readers present it as a link rather than a button.
+    void setLinkRole(bool link) { m_linkRole = link; }
+    bool hasLinkRole() const { return m_linkRole; }
 
 signals:
     void clicked();
@@ -23,9 +33,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressed = false;
+    bool m_linkRole = false;
 };
 
 } // namespace griffkompass

@@ -37,7 +37,7 @@ void applyLayout(QLabel *label, const LabelLayout &look)
     if (look.handCursor)
         label->setCursor(Qt::PointingHandCursor);
     if (look.accessibleName)
-        label->setAccessibleName(QString::fromUtf8(look.accessibleName));
+        label->setAccessibleDescription(QString::fromUtf8(look.accessibleName));
 }
 
 } // namespace griffkompass::layout

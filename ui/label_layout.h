@@ -52,7 +52,9 @@ struct LabelLayout
     Fill fill = {};
     std::optional<NamedColour> textColour = {}; // none: the window-text colour
     bool handCursor = false;
-    const char *accessibleName = nullptr; // UTF-8; none: the text is read
+    // UTF-8. The control's role, which screen readers get as its description;
+    // its name is the text it shows.
+    const char *accessibleName = nullptr;
 };
 
 // Gives a new label its name, text, font, place and colours.

@@ -2,6 +2,7 @@
 
 #include "design_colours.h"
 #include "design_fonts.h"
+#include "focus_mark.h"
 #include "fretboard_geometry.h"
 #include "utf8_text.h"
 
@@ -123,6 +124,13 @@ void FretboardView::paintEvent(QPaintEvent *)
     p.translate(-board::kBounds.topLeft());
     for (const board::Element &e : m_elements)
         paintElement(p, e);
+    if (hasFocus()) {
+        // Around the string the keys would name, or the whole board before any.
+        const QRect area = m_currentString
+                               ? board::clickArea(number(*m_currentString)).adjusted(-2, -3, 2, 3)
+                               : board::kBounds;
+        paintFocusMark(p, *this, area);
+    }
 }
 
 void FretboardView::paintElement(QPainter &p, const board::Element &e) const
@@ -198,10 +206,33 @@ void FretboardView::mouseReleaseEvent(QMouseEvent *event)
     const auto pressed = std::exchange(m_pressedString, std::nullopt);
     if (event->button() == Qt::LeftButton && pressed &&
         stringAt(event->position().toPoint()) == pressed) {
-        emit stringClicked(*pressed);
+        nameString(*pressed);
         return;
     }
     event->ignore();
+}
+
+void FretboardView::nameString(GuitarString string)
+{
+    m_currentString = string;
+    if (hasFocus())
+        update();
+    emit stringClicked(string);
+}
+
+void FretboardView::keyPressEvent(QKeyEvent *event)
+{
+    const int current = m_currentString ? number(*m_currentString) : 0;
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (isClickKey(*event)) {
+        nameString(stringNumber(std::max(current, 1)));
+    } else if (event->key() == Qt::Key_Down && plain) {
+        nameString(stringNumber(std::min(current + 1, kStringCount)));
+    } else if (event->key() == Qt::Key_Up && plain) {
+        nameString(stringNumber(current == 0 ? kStringCount : std::max(current - 1, 1)));
+    } else {
+        QWidget::keyPressEvent(event);
+    }
 }
 
 } // namespace griffkompass

@@ -15,7 +15,8 @@ QString describeForListener(const ChordDiagram &diagram);
 
 // The fretboard: a fixed drawing of nut, frets and coloured strings, with one
 // chord diagram painted over it. It stands at board::kBounds in the main
-// window and paints in the window's coordinates.
+// window and paints in the window's coordinates. With the keyboard focus, Up
+// and Down choose a string and name it, Space and Return name it again.
 class FretboardView : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,8 @@ public:
 
     // The string whose click area holds pos (in this widget's coordinates).
     std::optional<GuitarString> stringAt(QPoint pos) const;
+    // The string the keys start from: the last one named here, if any.
+    std::optional<GuitarString> currentString() const { return m_currentString; }
 
 signals:
     void stringClicked(griffkompass::GuitarString string);
@@ -40,13 +43,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void paintElement(QPainter &p, const board::Element &e) const;
+    void nameString(GuitarString string);
 
     ChordDiagram m_diagram;
     std::vector<board::Element> m_elements;
     std::optional<GuitarString> m_pressedString;
+    std::optional<GuitarString> m_currentString;
     QFont m_nameFont;
     QFont m_fingerFont;
     QFont m_openFont;

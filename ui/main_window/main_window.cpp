@@ -1,6 +1,8 @@
 #include "main_window.h"
 
+#include "accessibility.h"
 #include "build_settings.h"
+#include "chord_announcer.h"
 #include "chord_catalogue.h"
 #include "clickable_label.h"
 #include "design_colours.h"
@@ -13,8 +15,10 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 
 namespace griffkompass {
@@ -27,7 +31,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setPalette(designPalette(QGuiApplication::palette()));
     setAutoFillBackground(true);
+    installAccessibility();
     buildLayout();
+    buildKeyboard();
 }
 
 // The desktop's scheme may change while the program runs. Children that
@@ -51,14 +57,14 @@ void MainWindow::buildLayout()
 {
     using namespace layout;
 
-    makeLabel(kLeftBand, this);
-    makeLabel(kBottomBand, this);
+    m_decorations << makeLabel(kLeftBand, this) << makeLabel(kBottomBand, this);
     for (const FrameLayout &frame : kFrames) {
         auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
                                                     : ShapeWidget::Kind::Rectangle,
                                       toQColor(NamedColour::White), this);
         shape->setObjectName(QString::fromLatin1(frame.objectName));
         shape->setGeometry(frame.geometry);
+        m_decorations << shape;
     }
 
     m_board = new FretboardView(this);
@@ -75,15 +81,16 @@ void MainWindow::buildLayout()
 
     for (const LabelLayout &look : kFixedLabels)
         makeLabel(look, this);
-    auto *helpLabel = makeLabel<ClickableLabel>(kHelpLabel, this);
-    connect(helpLabel, &ClickableLabel::clicked, this, &MainWindow::showHelp);
-    auto *resetLabel = makeLabel<ClickableLabel>(kResetLabel, this);
-    connect(resetLabel, &ClickableLabel::clicked, this, &MainWindow::resetAll);
+    m_helpLabel = makeLabel<ClickableLabel>(kHelpLabel, this);
+    connect(m_helpLabel, &ClickableLabel::clicked, this, &MainWindow::showHelp);
+    m_resetLabel = makeLabel<ClickableLabel>(kResetLabel, this);
+    connect(m_resetLabel, &ClickableLabel::clicked, this, &MainWindow::resetAll);
 
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
 
     m_link = makeLabel<ClickableLabel>(kLinkLabel, this);
+    m_link->setLinkRole(true);
     connect(m_link, &ClickableLabel::entered, this, [this] { setLinkUnderlined(true); });
     connect(m_link, &ClickableLabel::left, this, [this] { setLinkUnderlined(false); });
     connect(m_link, &ClickableLabel::clicked, this, &MainWindow::openHomePage);
@@ -95,7 +102,7 @@ void MainWindow::buildLayout()
         button->setGeometry(place.left, kRootButton.geometry.top(), place.width,
                             kRootButton.geometry.height());
         button->setText(fromUtf8(basePreset(root).letter));
-        button->setAccessibleName(
+        button->setAccessibleDescription(
             QString::fromUtf8(kRootButton.accessibleName).arg(button->text()));
         if (place.letterColour)
             setTextColour(button, toQColor(*place.letterColour));
@@ -108,7 +115,7 @@ void MainWindow::buildLayout()
         const auto place = [&](QLabel *label, const LabelLayout &look, const char *name) {
             label->setObjectName(QString::fromLatin1(name));
             label->setGeometry(look.geometry.translated(0, row.top));
-            label->setAccessibleName(QString::fromUtf8(look.accessibleName).arg(i + 1));
+            label->setAccessibleDescription(QString::fromUtf8(look.accessibleName).arg(i + 1));
         };
         auto *caption = makeLabel<ClickableLabel>(kCaption, this);
         place(caption, kCaption, row.captionName);
@@ -134,8 +141,112 @@ void MainWindow::buildLayout()
     m_infoButton->setCursor(Qt::PointingHandCursor);
     m_infoButton->setAutoDefault(true);
     m_infoButton->setFocus();
-    m_infoButton->setAccessibleName(QString::fromUtf8(kInfoAccessibleName));
+    m_infoButton->setAccessibleDescription(QString::fromUtf8(kInfoAccessibleName));
     connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
+
+    m_announcer = new ChordAnnouncer(this);
+}
+
+QList<QObject *> MainWindow::accessibleParts() const
+{
+    QList<QObject *> parts;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if ((w && !w->isWindow() && !m_decorations.contains(w)) || child == m_announcer)
+            parts << child;
+    }
+    return parts;
+}
+
+// Beside the design's mouse clicks: Tab and Shift+Tab through the controls
+// that take clicks, in reading order (the board and the list, then the
+// bottom band from left to right), letters for the roots, F1 and Escape for
+// the help. Only the keyboard gives these controls the focus.
+void MainWindow::buildKeyboard()
+{
+    QList<QWidget *> chain{m_board};
+    for (int i = 0; i < kClickableRowCount; ++i)
+        chain << m_captions[std::size_t(i)];
+    chain << m_helpLabel << m_infoButton;
+    for (ClickableLabel *button : m_rootButtons)
+        chain << button;
+    chain << m_resetLabel << m_link;
+    for (QWidget *w : chain) {
+        if (w != m_infoButton)
+            w->setFocusPolicy(Qt::TabFocus);
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    updateRowFocus();
+
+    for (RootNote root : kAllRoots) {
+        const QChar letter = fromUtf8(basePreset(root).letter).at(0);
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key(letter.unicode())),
+                                         QKeySequence(Qt::SHIFT | Qt::Key(letter.unicode()))}) {
+            connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                    [this, root] { selectRoot(root); });
+        }
+    }
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
+            &MainWindow::hideHelp);
+
+    // Mouse clicks anywhere in the window leave the focus on Info, as designed.
+    installEventFilter(this);
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        returnFocusToInfo();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Back to the designed state: Info holds the focus, and no focus mark shows
+// until the keyboard moves the focus again.
+void MainWindow::returnFocusToInfo()
+{
+    if (testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange, false);
+        m_infoButton->update();
+    }
+    if (focusWidget() != m_infoButton)
+        m_infoButton->setFocus(Qt::MouseFocusReason);
+}
+
+// Only rows that hold a chord are in the focus chain. A focused row that
+// empties hands the focus to the first row, which always holds the base chord.
+void MainWindow::updateRowFocus()
+{
+    bool focusLost = false;
+    for (int i = 0; i < kClickableRowCount; ++i) {
+        ClickableLabel *caption = m_captions[std::size_t(i)];
+        const bool holdsChord = !caption->text().isEmpty();
+        caption->setFocusPolicy(holdsChord ? Qt::TabFocus : Qt::NoFocus);
+        focusLost = focusLost || (!holdsChord && caption->hasFocus());
+    }
+    if (focusLost) {
+        if (m_captions[0]->focusPolicy() != Qt::NoFocus)
+            m_captions[0]->setFocus(Qt::OtherFocusReason);
+        else
+            m_board->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// A row's caption tells a screen reader its chord, its place and its hint.
+void MainWindow::describeRow(int row)
+{
+    const QString place = QString::fromUtf8(layout::kCaption.accessibleName).arg(row + 1);
+    const QString hint = m_hints[std::size_t(row)]->text();
+    m_captions[std::size_t(row)]->setAccessibleDescription(
+        hint.isEmpty() ? place : place + QStringLiteral(": ") + hint);
+}
+
+void MainWindow::announceChord(const QString &name, const QString &spoken)
+{
+    m_announcer->announce(name + QStringLiteral(", ") + spoken, m_board->accessibleDescription());
 }
 
 void MainWindow::centreOnDesktop()
@@ -219,7 +330,9 @@ void MainWindow::clearList()
     for (int i = 0; i < kListRowCount; ++i) {
         m_captions[std::size_t(i)]->clear();
         m_hints[std::size_t(i)]->clear();
+        describeRow(i);
     }
+    updateRowFocus();
 }
 
 void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken)
@@ -253,13 +366,18 @@ void MainWindow::selectRoot(RootNote root)
         hint->setText(fromUtf8(preset.hint));
         if (preset.hintColour)
             setTextColour(hint, toQColor(*preset.hintColour));
+        describeRow(i);
     }
+    updateRowFocus();
+    announceChord(fromUtf8(base.letter), fromUtf8(base.spoken));
 }
 
 void MainWindow::nameString(GuitarString string)
 {
     hideHelp();
-    setNameAndSpokenLine({}, fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite"));
+    const QString name = fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite");
+    setNameAndSpokenLine({}, name);
+    m_announcer->announce(name, {});
 }
 
 // Text colours stay as they are: they do not show on empty labels, and the
@@ -284,6 +402,7 @@ void MainWindow::selectRow(int row)
     if (const auto entry = lookup(row, caption->text().toStdString())) {
         setNameAndSpokenLine(fromUtf8(entry->caption), fromUtf8(entry->spoken));
         m_board->showDiagram(entry->diagram);
+        announceChord(fromUtf8(entry->caption), fromUtf8(entry->spoken));
     }
 }
 

@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace griffkompass {
 
+class ChordAnnouncer;
 class ClickableLabel;
 class FretboardView;
 class HelpOverlay;
@@ -35,6 +36,11 @@ public:
     static QPoint centredTopLeft(const QRect &desktop, QSize window);
 
     FretboardView *board() const { return m_board; }
+    // Tells screen readers what was just shown.
+    const ChordAnnouncer *announcer() const { return m_announcer; }
+    // What screen readers see of the window, in stacking order: every
+    // control but the bands and frames, and the announcer.
+    QList<QObject *> accessibleParts() const;
 
     // The click handlers, public so that tests and tools can drive them.
     void selectRoot(RootNote root);
@@ -54,9 +60,15 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
+    void buildKeyboard();
+    void returnFocusToInfo();
+    void updateRowFocus();
+    void describeRow(int row);
+    void announceChord(const QString &name, const QString &spoken);
     void hideHelp();
     void requestAbout();
     void highlightRow(std::optional<int> row);
@@ -65,6 +77,10 @@ private:
     void setLinkUnderlined(bool underlined);
 
     FretboardView *m_board = nullptr;
+    ChordAnnouncer *m_announcer = nullptr;
+    QList<QWidget *> m_decorations;
+    ClickableLabel *m_helpLabel = nullptr;
+    ClickableLabel *m_resetLabel = nullptr;
     QLabel *m_chordNameBox = nullptr;
     QLabel *m_spokenLine = nullptr;
     HelpOverlay *m_helpOverlay = nullptr;
