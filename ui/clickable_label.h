@@ -4,8 +4,8 @@
 
 namespace griffkompass {
 
-// A label that reports clicks (press and release inside it, left button) and
-// the mouse entering and leaving it.
+// A label that reports clicks (press and release inside it, left button; a
+// double-click is one click) and the mouse entering and leaving it.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
@@ -20,6 +20,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
