@@ -13,8 +13,9 @@ namespace griffkompass {
 
 void setWindowClass(QWidget &window)
 {
+    // The offscreen platform answers for X11 too, without a connection.
     const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
         return;
     // Instance and class, each ended by a NUL.
     std::string value = identity::kInstanceName;

@@ -28,8 +28,10 @@ template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
 
 xcb_connection_t *x11Connection()
 {
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
-                              : nullptr;
+    // The offscreen platform answers for X11 too, without a connection.
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
 
