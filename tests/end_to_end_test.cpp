@@ -1,6 +1,7 @@
 // The built program in a real X window under a real window manager, driven
 // by xdotool at the window's own coordinates, checked by pixels on screen.
 // Run through end_to_end/with-desktop, which provides the display.
+#include "desktop_tools.h"
 #include "fretboard_geometry.h"
 
 #include <QDir>
@@ -8,23 +9,9 @@
 #include <QScreen>
 #include <QtTest>
 
-namespace {
+using namespace griffkompass::testing::desktop;
 
-QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    QString out = QString::fromUtf8(p.readAllStandardOutput());
-    while (out.endsWith('\n'))
-        out.chop(1);
-    return out;
-}
+namespace {
 
 QPoint dotProbe(int k, int f) { return griffkompass::board::dotBox(k, f).center() - QPoint(0, 8); }
 
@@ -42,31 +29,6 @@ class EndToEndTest : public QObject
     QPoint m_origin; // the client area's top-left on the screen
     int m_step = 0;
     QString m_shots;
-
-    // Waits until xdotool finds a visible window whose title matches exactly.
-    QString findWindow(const QString &title, bool visible = true)
-    {
-        const QString pattern = '^' + QRegularExpression::escape(title) + '$';
-        for (int i = 0; i < 100; ++i) {
-            int code = 0;
-            const QString ids =
-                run("xdotool", {"search", "--onlyvisible", "--name", pattern}, &code);
-            if ((code == 0 && !ids.isEmpty()) == visible)
-                return ids.section('\n', 0, 0);
-            QTest::qWait(100);
-        }
-        return {};
-    }
-
-    QPoint clientOrigin(const QString &id)
-    {
-        const QString info = run("xwininfo", {"-id", id});
-        QRegularExpressionMatch x =
-            QRegularExpression("Absolute upper-left X:\\s+(-?\\d+)").match(info);
-        QRegularExpressionMatch y =
-            QRegularExpression("Absolute upper-left Y:\\s+(-?\\d+)").match(info);
-        return {x.captured(1).toInt(), y.captured(1).toInt()};
-    }
 
     QImage grab(const QPoint &origin, QSize size)
     {
@@ -141,7 +103,7 @@ private slots:
         const QString netName = run("xprop", {"-id", m_window, "_NET_WM_NAME"});
         QCOMPARE(netName, "_NET_WM_NAME(UTF8_STRING) = \" Griffkompass - Tonello System\"");
         QCOMPARE(run("xdotool", {"getwindowname", m_window}), " Griffkompass - Tonello System");
-        m_origin = clientOrigin(m_window);
+        m_origin = clientRect(m_window).topLeft();
         const QString info = run("xwininfo", {"-id", m_window});
         QVERIFY2(info.contains("Width: 727") && info.contains("Height: 415"), qPrintable(info));
         // The start state: blank board, nothing highlighted.
@@ -189,7 +151,7 @@ private slots:
         clickAt({72, 396});
         const QString about = findWindow("Info Tonello System");
         QVERIFY2(!about.isEmpty(), "the about box did not show");
-        const QImage box = grab(clientOrigin(about), {376, 111});
+        const QImage box = grab(clientRect(about).topLeft(), {376, 111});
         box.save(QDir(m_shots).filePath(QStringLiteral("%1-about.png").arg(++m_step)));
         QCOMPARE(box.pixelColor(375, 50), kOlive);
         run("xdotool", {"windowactivate", "--sync", about, "key", "Return"});

@@ -230,22 +230,6 @@ private slots:
         QCOMPARE(about().pos(), placed + QPoint(30, 20));
     }
 
-    void aboutBoxPlacementStaysOnTheDesktop_data()
-    {
-        QTest::addColumn<QRect>("owner");
-        QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("centred") << QRect(100, 100, 727, 415) << QPoint(276, 252);
-        QTest::newRow("owner in the top-left corner")
-            << QRect(-300, -200, 400, 100) << QPoint(0, 0);
-    }
-    void aboutBoxPlacementStaysOnTheDesktop()
-    {
-        QFETCH(QRect, owner);
-        QFETCH(QPoint, topLeft);
-        QCOMPARE(AboutBox::centredTopLeft(owner, QSize(376, 111), QRect(0, 0, 1920, 1080)),
-                 topLeft);
-    }
-
     void aboutBoxControls_data()
     {
         QTest::addColumn<QString>("name");

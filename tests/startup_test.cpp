@@ -54,23 +54,6 @@ private slots:
         QCOMPARE(form.palette().color(QPalette::Window), formColour(QApplication::palette()));
     }
 
-    void centredOnTheDesktopButNeverBeyondItsOrigin_data()
-    {
-        QTest::addColumn<QRect>("desktop");
-        QTest::addColumn<QPoint>("topLeft");
-        QTest::newRow("one screen") << QRect(0, 0, 1920, 1080) << QPoint(596, 332);
-        QTest::newRow("two screens side by side") << QRect(0, 0, 3840, 1080) << QPoint(1556, 332);
-        QTest::newRow("screen left of the origin")
-            << QRect(-1920, 0, 3840, 1080) << QPoint(-363, 332);
-        QTest::newRow("smaller than the window") << QRect(0, 0, 640, 400) << QPoint(0, 0);
-    }
-    void centredOnTheDesktopButNeverBeyondItsOrigin()
-    {
-        QFETCH(QRect, desktop);
-        QFETCH(QPoint, topLeft);
-        QCOMPARE(MainWindow::centredTopLeft(desktop, QSize(727, 415)), topLeft);
-    }
-
     void designFamiliesResolveToInstalledFaces_data()
     {
         QTest::addColumn<FontFamily>("family");

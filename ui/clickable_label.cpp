@@ -19,6 +19,10 @@ void ClickableLabel::mousePressEvent(QMouseEvent *event)
     QLabel::mousePressEvent(event);
 }
 
+// QLabel would treat the second press of a double-click as a press of its
+// own, and its release as a second click.
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent *event) { event->accept(); }
+
 void ClickableLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool wasPressed = std::exchange(m_pressed, false);

@@ -4,9 +4,10 @@
 
 namespace griffkompass {
 
-// A label that reports clicks (press and release inside it, left button) and
-// the mouse entering and leaving it. With the keyboard focus, which only the
-// keyboard can give it, Space and Return click it and a dotted outline marks it.
+// A label that reports clicks (press and release inside it, left button; a
+// double-click is one click) and the mouse entering and leaving it. With the
+// keyboard focus, which only the keyboard can give it, Space and Return click
+// it and a dotted outline marks it.
 class ClickableLabel : public QLabel
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

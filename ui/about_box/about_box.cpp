@@ -4,6 +4,7 @@
 #include "design_colours.h"
 #include "design_fonts.h"
 #include "label_layout.h"
+#include "window_placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -19,6 +20,7 @@ AboutBox::AboutBox(QWidget *owner)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Info Tonello System"));
     setFixedSize(kClientSize);
+    setLayoutDirection(Qt::LeftToRight);
     // Closing the main window ends the program even while this box is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont(FontFamily::MsSansSerif, 11));
@@ -78,18 +80,11 @@ void AboutBox::showAbout()
         const QScreen *screen = parentWidget() ? parentWidget()->screen() : nullptr;
         const QRect desktop = screen ? screen->virtualGeometry() : QRect();
         const QRect owner = parentWidget() ? parentWidget()->frameGeometry() : desktop;
-        move(centredTopLeft(owner, frameGeometry().size(), desktop));
+        placement::centreFrameOver(*this, owner, desktop);
     }
     show();
     raise();
     activateWindow();
-}
-
-QPoint AboutBox::centredTopLeft(const QRect &owner, QSize box, const QRect &desktop)
-{
-    QRect frame(QPoint(0, 0), box);
-    frame.moveCenter(owner.center());
-    return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
 }
 
 } // namespace griffkompass

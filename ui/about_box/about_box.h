@@ -19,8 +19,6 @@ public:
     // Shows the box, or brings it forward when it is shown already.
     void showAbout();
 
-    static QPoint centredTopLeft(const QRect &owner, QSize box, const QRect &desktop);
-
 protected:
     bool event(QEvent *event) override;
 

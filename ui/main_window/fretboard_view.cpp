@@ -120,6 +120,8 @@ std::optional<GuitarString> FretboardView::stringAt(QPoint pos) const
 void FretboardView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // A painter takes the application's direction, not the widget's.
+    p.setLayoutDirection(layoutDirection());
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-board::kBounds.topLeft());
     for (const board::Element &e : m_elements)

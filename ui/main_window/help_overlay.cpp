@@ -27,6 +27,8 @@ QSize HelpOverlay::sizeHint() const
 void HelpOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    // A painter takes the application's direction, not the widget's.
+    p.setLayoutDirection(layoutDirection());
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics metrics(font());
     int y = 0;

@@ -12,6 +12,7 @@
 #include "main_window_layout.h"
 #include "shape_widget.h"
 #include "utf8_text.h"
+#include "window_placement.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -28,6 +29,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral(" Griffkompass - Tonello System"));
     setFixedSize(kClientSize);
+    // The fixed layout reads left to right, also under -reverse or a
+    // right-to-left language.
+    setLayoutDirection(Qt::LeftToRight);
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setPalette(designPalette(QGuiApplication::palette()));
     setAutoFillBackground(true);
@@ -251,15 +255,8 @@ void MainWindow::announceChord(const QString &name, const QString &spoken)
 
 void MainWindow::centreOnDesktop()
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(centredTopLeft(screen->virtualGeometry(), frameGeometry().size()));
-}
-
-QPoint MainWindow::centredTopLeft(const QRect &desktop, QSize window)
-{
-    QRect frame(QPoint(0, 0), window);
-    frame.moveCenter(desktop.center());
-    return {std::max(frame.left(), desktop.left()), std::max(frame.top(), desktop.top())};
+    if (const QScreen *screen = placement::screenForNewWindow())
+        placement::centreFrameOver(*this, screen->geometry(), screen->geometry());
 }
 
 void MainWindow::hideHelp() { m_helpOverlay->hide(); }

@@ -30,10 +30,10 @@ public:
 
     explicit MainWindow(QWidget *parent = nullptr);
 
-    // Centres the window on the whole desktop (all screens), never left of or
-    // above its origin. Called once, before the first show.
+    // Centres the window's frame on the monitor with the mouse pointer (or the
+    // primary one), never left of or above its origin. Called once, before
+    // the first show.
     void centreOnDesktop();
-    static QPoint centredTopLeft(const QRect &desktop, QSize window);
 
     FretboardView *board() const { return m_board; }
     // Tells screen readers what was just shown.

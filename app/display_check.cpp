@@ -1,0 +1,130 @@
+#include "display_check.h"
+
+#include <QStringList>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace griffkompass {
+
+namespace {
+
+const char *variable(const char *name)
+{
+    const char *value = std::getenv(name);
+    return value && *value ? value : nullptr;
+}
+
+// The value of a Qt argument such as "-platform NAME" (or "--platform NAME"),
+// or nothing.
+const char *argument(int argc, char **argv, std::string_view name)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (arg.starts_with("--"))
+            arg.remove_prefix(1);
+        if (arg == name)
+            return argv[i + 1];
+    }
+    return nullptr;
+}
+
+// Opens and closes a connection as Qt's xcb platform would: this also
+// catches a refused authorisation.
+bool x11Opens(const char *display)
+{
+    xcb_connection_t *c = xcb_connect(display, nullptr);
+    const bool ok = xcb_connection_has_error(c) == 0;
+    xcb_disconnect(c);
+    return ok;
+}
+
+// A compositor listens on its socket; connecting says more than finding the
+// file, which a dead compositor may leave behind.
+bool waylandOpens(const char *display)
+{
+    if (variable("WAYLAND_SOCKET"))
+        return true; // handed over already connected
+    std::string path = display;
+    if (path.front() != '/') {
+        const char *runtime = variable("XDG_RUNTIME_DIR");
+        if (!runtime)
+            return false;
+        path = std::string(runtime) + '/' + path;
+    }
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool ok =
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A display name as the message shows it: on one line, whatever it holds.
+QString shown(const char *value)
+{
+    QString text = QString::fromLocal8Bit(value);
+    for (QChar &c : text) {
+        if (!c.isPrint())
+            c = u'?';
+    }
+    return text;
+}
+
+} // namespace
+
+std::optional<QString> unusableDisplay(int argc, char **argv)
+{
+    const char *x11 = argument(argc, argv, "-display");
+    if (!x11)
+        x11 = variable("DISPLAY");
+    const char *wayland = variable("WAYLAND_DISPLAY");
+
+    bool tryX11 = true;
+    bool tryWayland = true;
+    const char *platform = argument(argc, argv, "-platform");
+    if (!platform)
+        platform = variable("QT_QPA_PLATFORM");
+    if (platform) {
+        tryX11 = tryWayland = false;
+        for (const QString &entry : QString::fromLocal8Bit(platform).split(u';')) {
+            const QString name = entry.section(u':', 0, 0).trimmed();
+            if (name == u"xcb")
+                tryX11 = true;
+            else if (name.startsWith(u"wayland"))
+                tryWayland = true;
+            else if (!name.isEmpty())
+                return std::nullopt;
+        }
+    }
+    if (!(tryX11 && x11) && !(tryWayland && wayland)) {
+        return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber es ist keine "
+                              "Anzeige da (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt).");
+    }
+    if ((tryX11 && x11 && x11Opens(x11)) || (tryWayland && wayland && waylandOpens(wayland)))
+        return std::nullopt;
+
+    QStringList tried;
+    if (tryX11 && x11)
+        tried << QStringLiteral("DISPLAY=%1").arg(shown(x11));
+    if (tryWayland && wayland)
+        tried << QStringLiteral("WAYLAND_DISPLAY=%1").arg(shown(wayland));
+    return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber die Anzeige "
+                          "lässt sich nicht öffnen (%1).")
+        .arg(tried.join(QStringLiteral(", ")));
+}
+
+} // namespace griffkompass

@@ -1,0 +1,30 @@
+#include "window_class.h"
+
+#include "app_identity.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <string>
+
+namespace griffkompass {
+
+void setWindowClass(QWidget &window)
+{
+    // The offscreen platform answers for X11 too, without a connection.
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
+        return;
+    // Instance and class, each ended by a NUL.
+    std::string value = identity::kInstanceName;
+    value += '\0';
+    value += identity::kWindowClass;
+    value += '\0';
+    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
+                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(value.size()),
+                        value.data());
+}
+
+} // namespace griffkompass

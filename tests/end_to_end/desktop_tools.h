@@ -1,0 +1,96 @@
+#pragma once
+
+// The X11 tools the end-to-end tests drive and read windows with (xdotool,
+// xwininfo, xprop, xrandr), for tests run through with-desktop.
+
+#include <QMargins>
+#include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <optional>
+
+namespace griffkompass::testing::desktop {
+
+// Runs a tool and returns its output without the final newlines.
+inline QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(15000)) {
+        p.kill();
+        p.waitForFinished();
+    }
+    if (exitCode)
+        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    QString out = QString::fromUtf8(p.readAllStandardOutput());
+    while (out.endsWith('\n'))
+        out.chop(1);
+    return out;
+}
+
+// Waits until a visible window's title matches exactly (or, with `visible`
+// false, until none does any more); returns its id.
+inline QString findWindow(const QString &title, bool visible = true)
+{
+    const QString pattern = '^' + QRegularExpression::escape(title) + '$';
+    for (int i = 0; i < 100; ++i) {
+        int code = 0;
+        const QString ids = run("xdotool", {"search", "--onlyvisible", "--name", pattern}, &code);
+        if ((code == 0 && !ids.isEmpty()) == visible)
+            return ids.section('\n', 0, 0);
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+// The client area on the screen.
+inline QRect clientRect(const QString &id)
+{
+    const QString info = run("xwininfo", {"-id", id});
+    auto number = [&](const char *field) {
+        return QRegularExpression(QStringLiteral("%1:\\s+(-?\\d+)").arg(field))
+            .match(info)
+            .captured(1)
+            .toInt();
+    };
+    return {number("Absolute upper-left X"), number("Absolute upper-left Y"), number("Width"),
+            number("Height")};
+}
+
+// The whole window, title bar included, once the window manager has said how
+// wide its frame is; nothing if it never does.
+inline std::optional<QRect> frameRect(const QString &id)
+{
+    const QRegularExpression extents("= (\\d+), (\\d+), (\\d+), (\\d+)$");
+    for (int i = 0; i < 100; ++i) {
+        const QRegularExpressionMatch m =
+            extents.match(run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+        if (m.hasMatch()) {
+            // left, right, top, bottom
+            return clientRect(id).marginsAdded(
+                QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                         m.captured(4).toInt()));
+        }
+        QTest::qWait(100);
+    }
+    return std::nullopt;
+}
+
+// The monitors as RandR reports them to programs.
+inline QList<QRect> monitors()
+{
+    QList<QRect> result;
+    const QRegularExpression line("^\\s*\\d+: \\S+ (\\d+)/\\d+x(\\d+)/\\d+\\+(-?\\d+)\\+(-?\\d+)");
+    for (const QString &text : run("xrandr", {"--listmonitors"}).split('\n')) {
+        const QRegularExpressionMatch m = line.match(text);
+        if (m.hasMatch()) {
+            result << QRect(m.captured(3).toInt(), m.captured(4).toInt(), m.captured(1).toInt(),
+                            m.captured(2).toInt());
+        }
+    }
+    return result;
+}
+
+} // namespace griffkompass::testing::desktop

@@ -1,0 +1,131 @@
+#include "window_placement.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace griffkompass::placement {
+
+namespace {
+
+struct FreeDeleter
+{
+    void operator()(void *p) const { std::free(p); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+xcb_connection_t *x11Connection()
+{
+    // The offscreen platform answers for X11 too, without a connection.
+    if (QGuiApplication::platformName() != u"xcb")
+        return nullptr;
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+// Left, right, top, bottom as _NET_FRAME_EXTENTS holds them; none when unset.
+std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t atom)
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, false, window, atom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (!reply || xcb_get_property_value_length(reply.get()) != 4 * sizeof(uint32_t))
+        return std::nullopt;
+    const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(reply.get()));
+    return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+}
+
+bool supports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t supported, xcb_atom_t feature)
+{
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, false, root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply)
+        return false;
+    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int n = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + n, feature) != atoms + n;
+}
+
+} // namespace
+
+QPoint centredTopLeft(const QRect &over, QSize frame, const QRect &within)
+{
+    QRect rect(QPoint(0, 0), frame);
+    rect.moveCenter(over.center());
+    return {std::max(rect.left(), within.left()), std::max(rect.top(), within.top())};
+}
+
+QScreen *screenForNewWindow()
+{
+    if (QScreen *underPointer = QGuiApplication::screenAt(QCursor::pos()))
+        return underPointer;
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins expectedFrame(QWidget &window)
+{
+    xcb_connection_t *c = x11Connection();
+    if (!c)
+        return {};
+    const auto id = xcb_window_t(window.winId());
+
+    const std::array<const char *, 3> names = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                               "_NET_FRAME_EXTENTS"};
+    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, false, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, 3> atoms{};
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        if (!reply)
+            return {};
+        atoms[i] = reply->atom;
+    }
+    const auto [supported, request, extents] = atoms;
+    if (const auto known = frameExtents(c, id, extents))
+        return *known;
+
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    if (!supports(c, root, supported, request))
+        return {};
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = request;
+    xcb_send_event(c, false, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+    // The window manager answers by setting the property, usually within a
+    // millisecond; one that never does costs this wait once.
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(200);
+    while (steady_clock::now() < deadline) {
+        if (const auto known = frameExtents(c, id, extents))
+            return *known;
+        std::this_thread::sleep_for(microseconds(250));
+    }
+    return {};
+}
+
+void centreFrameOver(QWidget &window, const QRect &over, const QRect &within)
+{
+    const QMargins frame = expectedFrame(window);
+    const QPoint frameTopLeft = centredTopLeft(over, window.size().grownBy(frame), within);
+    // The window was created above, so Qt places its client area.
+    window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
+}
+
+} // namespace griffkompass::placement

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+
+class QScreen;
+class QWidget;
+
+namespace griffkompass {
+
+// Where the program's top-level windows go when they first show.
+namespace placement {
+
+// The top-left that centres a frame of this size over `over`, but never left
+// of or above the origin of `within`, so that the title bar stays reachable.
+QPoint centredTopLeft(const QRect &over, QSize frame, const QRect &within);
+
+// The monitor a new main window belongs on: the one under the mouse pointer,
+// else the primary one. A window centred on all monitors together would sit
+// across the seam between two of them.
+QScreen *screenForNewWindow();
+
+// The frame the window manager will put around `window`, asked before the
+// window is first shown (X11 window managers that offer
+// _NET_REQUEST_FRAME_EXTENTS); none where the platform does not tell.
+// Creates the native window.
+QMargins expectedFrame(QWidget &window);
+
+// Moves a top-level window that has not been shown yet so that its whole
+// frame, title bar included, is centred over `over` (clamped as above).
+// Wayland compositors place windows themselves and ignore this.
+void centreFrameOver(QWidget &window, const QRect &over, const QRect &within);
+
+} // namespace placement
+
+} // namespace griffkompass
