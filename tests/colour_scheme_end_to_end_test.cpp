@@ -2,6 +2,7 @@
 // from qt6ct, as many dark desktops give it: after a click on "D" every text
 // on screen must read. Run through end_to_end/with-desktop.
 #include "contrast_probe.h"
+#include "desktop_tools.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,19 +14,6 @@
 using namespace griffkompass::testing;
 
 namespace {
-
-QString run(const QString &program, const QStringList &args, int *exitCode = nullptr)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(15000)) {
-        p.kill();
-        p.waitForFinished();
-    }
-    if (exitCode)
-        *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
 
 const QSize kClientSize{727, 415};
 const QPoint kRootD{204, 382}, kRootDFill{193, 361};
@@ -87,23 +75,9 @@ private slots:
         m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
         QVERIFY(m_program.waitForStarted());
 
-        const QString title = QStringLiteral("^ Griffkompass - Tonello System$");
-        for (int i = 0; i < 100 && m_window.isEmpty(); ++i) {
-            m_window =
-                run("xdotool", {"search", "--onlyvisible", "--name", title}).section('\n', 0, 0);
-            if (m_window.isEmpty())
-                QTest::qWait(100);
-        }
+        m_window = desktop::findWindow(QStringLiteral(" Griffkompass - Tonello System"));
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
-        const QString info = run("xwininfo", {"-id", m_window});
-        m_origin = {QRegularExpression("Absolute upper-left X:\\s+(-?\\d+)")
-                        .match(info)
-                        .captured(1)
-                        .toInt(),
-                    QRegularExpression("Absolute upper-left Y:\\s+(-?\\d+)")
-                        .match(info)
-                        .captured(1)
-                        .toInt()};
+        m_origin = desktop::clientRect(m_window).topLeft();
     }
 
     // The scheme has reached the program: the desktop's own push button is dark.
@@ -120,8 +94,8 @@ private slots:
 
     void everyTextReadsAfterD()
     {
-        run("xdotool", {"mousemove", "--window", m_window, QString::number(kRootD.x()),
-                        QString::number(kRootD.y()), "click", "1"});
+        desktop::run("xdotool", {"mousemove", "--window", m_window, QString::number(kRootD.x()),
+                                 QString::number(kRootD.y()), "click", "1"});
         const QImage image = waitForScreen(
             [](const QImage &image) { return image.pixelColor(kRootDFill) == QColor(Qt::yellow); });
         const QString shots =

@@ -138,13 +138,18 @@ private slots:
     void programSaysItAndExitsWithOne_data()
     {
         QTest::addColumn<Environment>("env");
-        QTest::newRow("dead X display") << Environment{{"DISPLAY", m_deadX11}};
-        QTest::newRow("garbage") << Environment{{"DISPLAY", "garbage:::"}};
-        QTest::newRow("dead Wayland") << Environment{{"WAYLAND_DISPLAY", "wayland-stale"}};
+        QTest::addColumn<QString>("says");
+        const QString cannotOpen = QStringLiteral("lässt sich nicht öffnen");
+        QTest::newRow("no display at all") << Environment{} << QStringLiteral("keine Anzeige");
+        QTest::newRow("dead X display") << Environment{{"DISPLAY", m_deadX11}} << cannotOpen;
+        QTest::newRow("garbage") << Environment{{"DISPLAY", "garbage:::"}} << cannotOpen;
+        QTest::newRow("dead Wayland")
+            << Environment{{"WAYLAND_DISPLAY", "wayland-stale"}} << cannotOpen;
     }
     void programSaysItAndExitsWithOne()
     {
         QFETCH(Environment, env);
+        QFETCH(QString, says);
         QProcessEnvironment penv = QProcessEnvironment::systemEnvironment();
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM"})
             penv.remove(name);
@@ -159,7 +164,7 @@ private slots:
         QCOMPARE(program.exitCode(), 1);
         const QString err = QString::fromUtf8(program.readAllStandardError());
         QCOMPARE(err.count('\n'), 1);
-        QVERIFY2(err.contains("lässt sich nicht öffnen"), qPrintable(err));
+        QVERIFY2(err.contains(says), qPrintable(err));
     }
 };
 

@@ -5,7 +5,6 @@
 #include "widget_test_support.h"
 
 #include <QFontInfo>
-#include <QProcess>
 #include <QtTest>
 
 using namespace griffkompass;
@@ -18,22 +17,6 @@ class StartupTest : public QObject
 
 private slots:
     void initTestCase() { testing::pinStyleAndPalette(); }
-
-    void withoutDisplayItSaysSoAndExitsWithOne()
-    {
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(name);
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(err.count('\n'), 1);
-        QVERIFY2(err.contains(QStringLiteral("keine Anzeige")), qPrintable(err));
-    }
 
     void applicationCarriesItsTitleButNoDisplayName()
     {

@@ -36,8 +36,8 @@ void applyLayout(QLabel *label, const LabelLayout &look)
         setTextColour(label, toQColor(*look.textColour));
     if (look.handCursor)
         label->setCursor(Qt::PointingHandCursor);
-    if (look.accessibleName)
-        label->setAccessibleDescription(QString::fromUtf8(look.accessibleName));
+    if (look.accessibleDescription)
+        label->setAccessibleDescription(QString::fromUtf8(look.accessibleDescription));
 }
 
 } // namespace griffkompass::layout

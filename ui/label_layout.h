@@ -54,7 +54,7 @@ struct LabelLayout
     bool handCursor = false;
     // UTF-8. The control's role, which screen readers get as its description;
     // its name is the text it shows.
-    const char *accessibleName = nullptr;
+    const char *accessibleDescription = nullptr;
 };
 
 // Gives a new label its name, text, font, place and colours.

@@ -107,7 +107,7 @@ void MainWindow::buildLayout()
                             kRootButton.geometry.height());
         button->setText(fromUtf8(basePreset(root).letter));
         button->setAccessibleDescription(
-            QString::fromUtf8(kRootButton.accessibleName).arg(button->text()));
+            QString::fromUtf8(kRootButton.accessibleDescription).arg(button->text()));
         if (place.letterColour)
             setTextColour(button, toQColor(*place.letterColour));
         connect(button, &ClickableLabel::clicked, this, [this, root] { selectRoot(root); });
@@ -119,7 +119,8 @@ void MainWindow::buildLayout()
         const auto place = [&](QLabel *label, const LabelLayout &look, const char *name) {
             label->setObjectName(QString::fromLatin1(name));
             label->setGeometry(look.geometry.translated(0, row.top));
-            label->setAccessibleDescription(QString::fromUtf8(look.accessibleName).arg(i + 1));
+            label->setAccessibleDescription(
+                QString::fromUtf8(look.accessibleDescription).arg(i + 1));
         };
         auto *caption = makeLabel<ClickableLabel>(kCaption, this);
         place(caption, kCaption, row.captionName);
@@ -138,14 +139,15 @@ void MainWindow::buildLayout()
     m_helpOverlay->hide();
     connect(m_helpOverlay, &ClickableLabel::clicked, this, &MainWindow::hideHelp);
 
-    // The only control that takes the keyboard focus: Enter and Space press it.
+    // Holds the focus at start and after every mouse click, so that Enter and
+    // Space press it as designed.
     m_infoButton = new QPushButton(QStringLiteral("Info"), this);
     m_infoButton->setObjectName(QStringLiteral("Button1"));
     m_infoButton->setGeometry(kInfoButton);
     m_infoButton->setCursor(Qt::PointingHandCursor);
     m_infoButton->setAutoDefault(true);
     m_infoButton->setFocus();
-    m_infoButton->setAccessibleDescription(QString::fromUtf8(kInfoAccessibleName));
+    m_infoButton->setAccessibleDescription(QString::fromUtf8(kInfoAccessibleDescription));
     connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
 
     m_announcer = new ChordAnnouncer(this);
@@ -242,7 +244,7 @@ void MainWindow::updateRowFocus()
 // A row's caption tells a screen reader its chord, its place and its hint.
 void MainWindow::describeRow(int row)
 {
-    const QString place = QString::fromUtf8(layout::kCaption.accessibleName).arg(row + 1);
+    const QString place = QString::fromUtf8(layout::kCaption.accessibleDescription).arg(row + 1);
     const QString hint = m_hints[std::size_t(row)]->text();
     m_captions[std::size_t(row)]->setAccessibleDescription(
         hint.isEmpty() ? place : place + QStringLiteral(": ") + hint);

@@ -65,7 +65,7 @@ inline constexpr LabelLayout kHelpLabel{.name = "Label83",
                                         .font = {FontFamily::Arial, 48},
                                         .textColour = NamedColour::Red,
                                         .handCursor = true,
-                                        .accessibleName = "Hilfe anzeigen"};
+                                        .accessibleDescription = "Hilfe anzeigen"};
 inline constexpr LabelLayout kResetLabel{.name = "Label4",
                                          .geometry = {592, 368, 120, 13},
                                          .text = "Alles zurücksetzen! ",
@@ -73,18 +73,18 @@ inline constexpr LabelLayout kResetLabel{.name = "Label4",
                                          .alignment = kRight,
                                          .fill = filled(NamedColour::Cream),
                                          .handCursor = true,
-                                         .accessibleName = "Alles zurücksetzen"};
+                                         .accessibleDescription = "Alles zurücksetzen"};
 inline constexpr LabelLayout kSpokenLine{.name = "Label62",
                                          .geometry = {128, 64, 209, 25},
                                          .font = {FontFamily::MsSansSerif, 19},
                                          .alignment = kCentred,
                                          .fill = kTransparent,
-                                         .accessibleName = "Aussprache"};
+                                         .accessibleDescription = "Aussprache"};
 inline constexpr LabelLayout kChordNameBox{.name = "Label76",
                                            .geometry = {344, 24, 121, 57},
                                            .font = {FontFamily::Arial, 48},
                                            .fill = kTransparent,
-                                           .accessibleName = "Akkordname"};
+                                           .accessibleDescription = "Akkordname"};
 // Sized to the home-page address it shows.
 inline constexpr LabelLayout kLinkLabel{.name = "Label63",
                                         .geometry = {536, 384, 0, 0},
@@ -93,16 +93,16 @@ inline constexpr LabelLayout kLinkLabel{.name = "Label63",
                                         .fill = kTransparent,
                                         .textColour = NamedColour::Navy,
                                         .handCursor = true,
-                                        .accessibleName = "Homepage öffnen"};
+                                        .accessibleDescription = "Homepage öffnen"};
 // Sized to its text; empty and hidden until the help is asked for.
 inline constexpr LabelLayout kHelpOverlay{.name = "Label84",
                                           .geometry = {60, 120, 0, 0},
                                           .font = {FontFamily::TimesNewRoman, 16},
                                           .handCursor = true,
-                                          .accessibleName = "Hilfetext"};
+                                          .accessibleDescription = "Hilfetext"};
 
 inline constexpr QRect kInfoButton{48, 384, 49, 25};
-inline constexpr char kInfoAccessibleName[] = "Informationen zum Programm";
+inline constexpr char kInfoAccessibleDescription[] = "Informationen zum Programm";
 
 // Each root button: this look, with its letter as the text and in the
 // accessible name (%1), at its own place.
@@ -110,7 +110,7 @@ inline constexpr LabelLayout kRootButton{.geometry = {0, 360, 0, 45},
                                          .font = {FontFamily::ArialBlack, 32, true},
                                          .fill = filled(NamedColour::Silver),
                                          .handCursor = true,
-                                         .accessibleName = "Grundton %1"};
+                                         .accessibleDescription = "Grundton %1"};
 
 struct RootButtonLayout
 {
@@ -136,11 +136,11 @@ inline constexpr std::array<RootButtonLayout, 7> kRootButtons = {{
 // row's top; %1 in the accessible names is the row's number from 1.
 inline constexpr LabelLayout kCaption{.geometry = {512, 0, 49, 22},
                                       .font = {FontFamily::Arial, 19, true},
-                                      .accessibleName = "Akkord, Zeile %1"};
+                                      .accessibleDescription = "Akkord, Zeile %1"};
 inline constexpr LabelLayout kHint{.geometry = {568, 0, 137, 22},
                                    .font = {FontFamily::TimesNewRoman, 19},
                                    .textColour = NamedColour::Red,
-                                   .accessibleName = "Hinweis, Zeile %1"};
+                                   .accessibleDescription = "Hinweis, Zeile %1"};
 
 struct ListRowLayout
 {
