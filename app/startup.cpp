@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "accessibility.h"
 #include "app_identity.h"
 #include "design_fonts.h"
 #include "display_check.h"
@@ -22,6 +23,7 @@ void prepareApplication(QApplication &)
     // Formats named, so that Qt need not ask every image plugin.
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
     installFontSubstitutes();
+    installAccessibility();
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)

@@ -132,8 +132,7 @@ private slots:
         tabTo(control);
         this->key(Qt::Key(key));
         if (control == kBoard) // a click on the top string
-            QTest::mouseClick(mouse->mainWindow().board(), Qt::LeftButton, {},
-                              QPoint(300, 148) - board::kBounds.topLeft());
+            clickString(mouse->mainWindow().board(), 1);
         else
             click(mouse->mainWindow().findChild<QWidget *>(control));
         QCOMPARE(windowState(form()), windowState(mouse->mainWindow()));

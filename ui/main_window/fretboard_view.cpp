@@ -65,14 +65,18 @@ QString describeString(const std::vector<board::Element> &elements, GuitarString
 
 } // namespace
 
-QString describeForListener(const ChordDiagram &d)
+QString describeForListener(const std::vector<board::Element> &elements)
 {
-    if (d == BlankDiagram)
+    using K = board::ElementKind;
+    const bool blank = std::ranges::none_of(elements, [](const board::Element &e) {
+        return e.kind == K::Dot || e.kind == K::OpenMark || e.kind == K::MuteMark ||
+               e.kind == K::Barre;
+    });
+    if (blank)
         return QStringLiteral("Kein Akkord angezeigt.");
-    const std::vector<board::Element> elements = board::elementsOf(d);
     QStringList parts;
     for (const board::Element &e : elements) {
-        if (e.kind == board::ElementKind::Barre) {
+        if (e.kind == K::Barre) {
             parts << QStringLiteral("Barré mit Finger 1 im %1. Bund über %2.")
                          .arg(e.fret)
                          .arg(namesOf(board::stringsUnderBarre(e.fret)));
@@ -94,7 +98,7 @@ FretboardView::FretboardView(QWidget *parent)
 {
     setObjectName(QStringLiteral("FretboardView"));
     setAccessibleName(QStringLiteral("Griffbrett"));
-    setAccessibleDescription(describeForListener(m_diagram));
+    setAccessibleDescription(describeForListener(m_elements));
     setGeometry(board::kBounds);
     setMouseTracking(true); // the hand cursor shows only over a string
 }
@@ -103,7 +107,7 @@ void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
     m_elements = board::elementsOf(diagram);
-    setAccessibleDescription(describeForListener(m_diagram));
+    setAccessibleDescription(describeForListener(m_elements));
     update();
 }
 

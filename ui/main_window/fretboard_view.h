@@ -10,8 +10,9 @@
 
 namespace griffkompass {
 
-// The diagram in words, string by string from e' to E, for screen readers.
-QString describeForListener(const ChordDiagram &diagram);
+// What the board's elements show, in words, string by string from e' to E,
+// for screen readers.
+QString describeForListener(const std::vector<board::Element> &elements);
 
 // The fretboard: a fixed drawing of nut, frets and coloured strings, with one
 // chord diagram painted over it. It stands at board::kBounds in the main

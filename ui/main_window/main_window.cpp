@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "accessibility.h"
 #include "build_settings.h"
 #include "chord_announcer.h"
 #include "chord_catalogue.h"
@@ -35,7 +34,6 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setPalette(designPalette(QGuiApplication::palette()));
     setAutoFillBackground(true);
-    installAccessibility();
     buildLayout();
     buildKeyboard();
 }
