@@ -1,6 +1,6 @@
-#include "program.h"
+#include "app/program.h"
 
-#include "window_class.h"
+#include "app/window_class.h"
 
 namespace griffkompass {
 

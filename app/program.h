@@ -1,7 +1,7 @@
 #pragma once
 
-#include "about_box.h"
-#include "main_window.h"
+#include "ui/about_box/about_box.h"
+#include "ui/main_window/main_window.h"
 
 namespace griffkompass {
 

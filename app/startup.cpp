@@ -1,10 +1,10 @@
-#include "startup.h"
+#include "app/startup.h"
 
-#include "accessibility.h"
-#include "app_identity.h"
-#include "design_fonts.h"
-#include "display_check.h"
-#include "program.h"
+#include "app/app_identity.h"
+#include "app/display_check.h"
+#include "app/program.h"
+#include "ui/design_fonts.h"
+#include "ui/main_window/accessible/main_window_accessibility.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -23,7 +23,7 @@ void prepareApplication(QApplication &)
     // Formats named, so that Qt need not ask every image plugin.
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
     installFontSubstitutes();
-    installAccessibility();
+    installMainWindowAccessibility();
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)

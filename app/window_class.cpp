@@ -1,6 +1,6 @@
-#include "window_class.h"
+#include "app/window_class.h"
 
-#include "app_identity.h"
+#include "app/app_identity.h"
 
 #include <QGuiApplication>
 #include <QWidget>

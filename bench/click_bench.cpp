@@ -4,9 +4,9 @@
 //   click_bench [CLICKS]      prints medians and extremes
 //   click_bench --callgrind   one click of each under callgrind's client
 //                             requests: run with --instr-atstart=no
-#include "fretboard_view.h"
-#include "program.h"
-#include "startup.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "ui/fretboard/fretboard_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 //   long_run [CLICKS] [SEED]     (default 100000 clicks)
 // With a few hundred clicks it is also the program that the memory check
 // runs under valgrind.
-#include "program.h"
-#include "startup.h"
+#include "app/program.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDesktopServices>

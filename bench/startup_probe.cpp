@@ -1,7 +1,7 @@
 // The program's own start-up path, ending after its first frame.
+#include "app/program.h"
+#include "app/startup.h"
 #include "first_frame.h"
-#include "program.h"
-#include "startup.h"
 
 int main(int argc, char *argv[])
 {

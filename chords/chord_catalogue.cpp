@@ -1,6 +1,6 @@
-#include "chord_catalogue.h"
+#include "chords/chord_catalogue.h"
 
-#include "root_presets.h"
+#include "chords/root_presets.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chord_diagram.h"
+#include "chords/chord_diagram.h"
 
 #include <optional>
 #include <span>

@@ -1,4 +1,4 @@
-#include "chord_diagram.h"
+#include "chords/chord_diagram.h"
 
 #include <cstdlib>
 
@@ -17,7 +17,7 @@ std::string describe(const CellError &error)
     std::string where;
     if (error.cell < kStringCount) {
         where = "cell " + std::to_string(error.cell + 1) + " (string " +
-                std::string(lookOf(stringNumber(error.cell + 1)).name) + ")";
+                std::string(lookOf(stringWithNumber(error.cell + 1)).name) + ")";
     } else {
         where = "cell 7 (barre)";
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "named_colour.h"
+#include "chords/named_colour.h"
 
 #include <array>
 #include <cstdint>
@@ -24,7 +24,7 @@ constexpr int number(GuitarString s) { return static_cast<int>(s); }
 constexpr std::size_t indexOf(GuitarString s) { return static_cast<std::size_t>(s) - 1; }
 
 // Only valid for 1..6.
-constexpr GuitarString stringNumber(int k) { return static_cast<GuitarString>(k); }
+constexpr GuitarString stringWithNumber(int k) { return static_cast<GuitarString>(k); }
 
 struct StringLook
 {

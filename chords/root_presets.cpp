@@ -1,4 +1,4 @@
-#include "root_presets.h"
+#include "chords/root_presets.h"
 
 #include <cstdlib>
 

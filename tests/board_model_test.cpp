@@ -1,9 +1,10 @@
 // The board as data: what stands on each string, and where.
-#include "board_model.h"
-#include "chord_catalogue.h"
-#include "fretboard_geometry.h"
-#include "root_presets.h"
-#include "utf8_text.h"
+#include "chords/chord_catalogue.h"
+#include "chords/root_presets.h"
+#include "ui/fretboard/board_description.h"
+#include "ui/fretboard/board_model.h"
+#include "ui/fretboard/fretboard_geometry.h"
+#include "ui/utf8_text.h"
 
 #include <QtTest>
 
@@ -226,6 +227,35 @@ private slots:
             QVERIFY(area.box.contains(line));
             QCOMPARE(area.box.right(), line.right() + 24);
         }
+    }
+
+    // What a screen reader hears of the board, string by string.
+    void boardInWords_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("blank") << 2 << ""
+                               << "Kein Akkord angezeigt.";
+        QTest::newRow("H7 with the barre")
+            << 1 << "H7"
+            << "Barré mit Finger 1 im 2. Bund über g, d und A. e': nicht spielen. "
+               "h: 4. Bund, Finger 4. g: Barré. d: 4. Bund, Finger 3. A: Barré. E: nicht spielen.";
+        QTest::newRow("H7 open")
+            << 6 << "H7"
+            << "e': 2. Bund, Finger 4. h: leer. g: 2. Bund, Finger 3. d: 1. Bund, Finger 1. "
+               "A: 2. Bund, Finger 2. E: nicht spielen.";
+        QTest::newRow("C with an optional string")
+            << 0 << "C"
+            << "e': leer. h: 1. Bund, Finger 1. g: leer. d: 2. Bund, Finger 2. "
+               "A: 3. Bund, Finger 3. E: nach Gehör.";
+    }
+    void boardInWords()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, caption);
+        QFETCH(QString, description);
+        QCOMPARE(describeBoard(elementsOf(chord(row, caption.toUtf8().constData()))), description);
     }
 
     void barresHoldTheirStrings()

@@ -1,6 +1,6 @@
 // The cell notation builder: what it makes of good cells, and that it names
 // the cell and the rule for every kind of bad one.
-#include "chord_diagram.h"
+#include "chords/chord_diagram.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The chord tables checked against music rather than against themselves:
 // each fingering must sound its chord, each related chord must differ from
 // its base chord where its hint says, and every caption must lead somewhere.
-#include "chord_catalogue.h"
-#include "root_presets.h"
-#include "utf8_text.h"
+#include "chords/chord_catalogue.h"
+#include "chords/root_presets.h"
+#include "ui/utf8_text.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The window under the desktop's colour schemes: Qt's own light palette, a
 // light scheme of its own and a dark one. Every text must stay readable,
 // measured by pixels; the desktop's colours are followed where they allow it.
+#include "app/program.h"
 #include "contrast_probe.h"
 #include "designed_controls.h"
-#include "program.h"
 #include "widget_test_support.h"
 
 #include <QtTest>

@@ -5,8 +5,8 @@
 // WCAG 2 relative luminance, written out here rather than taken from the
 // program, so that a fault there cannot hide.
 
-#include "fretboard_geometry.h"
-#include "root_presets.h"
+#include "chords/root_presets.h"
+#include "ui/fretboard/fretboard_geometry.h"
 
 #include <QColor>
 #include <QHash>

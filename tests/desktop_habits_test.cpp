@@ -2,7 +2,7 @@
 // double-click is no second click, and a right-to-left desktop (-reverse, or
 // a right-to-left language) does not mirror the fixed left-to-right layout.
 // The application is made with -reverse.
-#include "program.h"
+#include "app/program.h"
 #include "widget_test_support.h"
 
 #include <QDesktopServices>

@@ -1,9 +1,10 @@
 // The board as drawn: each element probed at pixels only it covers.
-#include "chord_catalogue.h"
-#include "fretboard_geometry.h"
-#include "fretboard_view.h"
+#include "chords/chord_catalogue.h"
+#include "chords/root_presets.h"
 #include "program_fixture.h"
-#include "root_presets.h"
+#include "ui/fretboard/board_description.h"
+#include "ui/fretboard/fretboard_geometry.h"
+#include "ui/fretboard/fretboard_view.h"
 #include "widget_test_support.h"
 
 #include <QMouseEvent>
@@ -56,7 +57,7 @@ private slots:
             for (int f = 1; f <= kFretCount; ++f)
                 QCOMPARE(pixelAt(image, dotProbe(k, f)), form());
             QCOMPARE(countPixels(image, board::openMark(k),
-                                 toQColor(lookOf(stringNumber(k)).openMarkColour)),
+                                 toQColor(lookOf(stringWithNumber(k)).openMarkColour)),
                      0);
         }
         for (int k : {1, 5, 6})
@@ -97,7 +98,7 @@ private slots:
             for (int fret : {2, 3, 4})
                 QCOMPARE(pixelAt(image, dotProbe(k, fret)), form());
             QCOMPARE(countPixels(image, board::openMark(k),
-                                 toQColor(lookOf(stringNumber(k)).openMarkColour)),
+                                 toQColor(lookOf(stringWithNumber(k)).openMarkColour)),
                      0);
         }
         QCOMPARE(countPixels(image, board::muteMark(1), toQColor(NamedColour::Red)), 0);
@@ -158,7 +159,7 @@ private slots:
                      qPrintable(QStringLiteral("string %1: %2 red pixels").arg(k).arg(reds)));
         }
         for (int k = 1; k <= kStringCount; ++k) {
-            const QColor markColour = toQColor(lookOf(stringNumber(k)).openMarkColour);
+            const QColor markColour = toQColor(lookOf(stringWithNumber(k)).openMarkColour);
             const int pixels = countPixels(image, board::openMark(k), markColour);
             QVERIFY2(open.contains(QString::number(k)) == (pixels > 20),
                      qPrintable(QStringLiteral("string %1: %2 pixels of its open-mark colour")
@@ -281,7 +282,7 @@ private slots:
         QFETCH(QPoint, where);
         QFETCH(int, string);
         FretboardView *view = m_form->board();
-        QSignalSpy spy(view, &FretboardView::stringClicked);
+        QSignalSpy spy(view, &FretboardView::stringChosen);
         const QPoint local = where - board::kBounds.topLeft();
         QTest::mouseClick(view, Qt::LeftButton, {}, local);
         if (string == 0) {
@@ -292,42 +293,22 @@ private slots:
         }
     }
 
-    void screenReadersHearTheDiagram_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<QString>("description");
-        QTest::newRow("blank") << 2 << ""
-                               << "Kein Akkord angezeigt.";
-        QTest::newRow("H7 with the barre")
-            << 1 << "H7"
-            << "Barré mit Finger 1 im 2. Bund über g, d und A. e': nicht spielen. "
-               "h: 4. Bund, Finger 4. g: Barré. d: 4. Bund, Finger 3. A: Barré. E: nicht spielen.";
-        QTest::newRow("H7 open")
-            << 6 << "H7"
-            << "e': 2. Bund, Finger 4. h: leer. g: 2. Bund, Finger 3. d: 1. Bund, Finger 1. "
-               "A: 2. Bund, Finger 2. E: nicht spielen.";
-        QTest::newRow("C with an optional string")
-            << 0 << "C"
-            << "e': leer. h: 1. Bund, Finger 1. g: leer. d: 2. Bund, Finger 2. "
-               "A: 3. Bund, Finger 3. E: nach Gehör.";
-    }
+    // The words themselves are board_model_test's; here, that the view keeps
+    // them up to date.
     void screenReadersHearTheDiagram()
     {
-        QFETCH(int, row);
-        QFETCH(QString, caption);
-        QFETCH(QString, description);
         FretboardView *view = m_form->board();
         view->showDiagram(lookup(0, "F")->diagram); // something else first
-        view->showDiagram(lookup(row, caption.toStdString())->diagram);
-        QCOMPARE(view->accessibleDescription(), description);
+        view->showDiagram(lookup(1, "H7")->diagram);
+        QCOMPARE(view->accessibleDescription(), describeBoard(board::elementsOf(view->diagram())));
+        QVERIFY(view->accessibleDescription().startsWith("Barré mit Finger 1 im 2. Bund"));
         QCOMPARE(view->accessibleName(), "Griffbrett");
     }
 
     void pressOnOneStringAndReleaseOnAnotherIsNoClick()
     {
         FretboardView *view = m_form->board();
-        QSignalSpy spy(view, &FretboardView::stringClicked);
+        QSignalSpy spy(view, &FretboardView::stringChosen);
         const QPoint origin = board::kBounds.topLeft();
         QTest::mousePress(view, Qt::LeftButton, {}, board::stringLine(1).center() - origin);
         QTest::mouseRelease(view, Qt::LeftButton, {}, board::stringLine(2).center() - origin);

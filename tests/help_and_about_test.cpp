@@ -1,9 +1,9 @@
 // The help overlay, the home-page link, the Info button, the logo and the
 // about box, driven through the program's own start-up wiring.
-#include "build_settings.h"
 #include "designed_controls.h"
-#include "help_overlay.h"
 #include "program_fixture.h"
+#include "ui/build_settings.h"
+#include "ui/main_window/help_overlay.h"
 #include "url_catcher.h"
 #include "widget_test_support.h"
 #include "window_state.h"

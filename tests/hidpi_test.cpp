@@ -1,8 +1,8 @@
 // At a device pixel ratio of 2 the window keeps its layout in logical pixels
 // and draws its shapes on whole device pixels: the same probes as at scale 1,
 // at twice the coordinates, and edges without blur.
-#include "fretboard_geometry.h"
 #include "program_fixture.h"
+#include "ui/fretboard/fretboard_geometry.h"
 #include "widget_test_support.h"
 
 #include <QtTest>

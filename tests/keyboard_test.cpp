@@ -1,12 +1,12 @@
 // The keyboard beside the mouse: the focus chain, Space and Return on the
 // focused control, the letter shortcuts, F1 and Escape, the board's arrows,
 // and the focus mark, which shows only while the keyboard holds the focus.
-#include "build_settings.h"
-#include "chord_announcer.h"
+#include "app/program.h"
 #include "designed_controls.h"
-#include "fretboard_geometry.h"
-#include "fretboard_view.h"
-#include "program.h"
+#include "ui/build_settings.h"
+#include "ui/fretboard/fretboard_geometry.h"
+#include "ui/fretboard/fretboard_view.h"
+#include "ui/main_window/announcer.h"
 #include "url_catcher.h"
 #include "widget_test_support.h"
 #include "window_state.h"

@@ -1,8 +1,8 @@
 // Every control of the main window where the design puts it, as it looks there.
-#include "build_settings.h"
 #include "designed_controls.h"
 #include "program_fixture.h"
-#include "shape_widget.h"
+#include "ui/build_settings.h"
+#include "ui/main_window/shape_widget.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 

@@ -1,7 +1,7 @@
 // The main window's click handlers, driven by clicks on the real controls.
 #include "designed_controls.h"
-#include "fretboard_geometry.h"
 #include "program_fixture.h"
+#include "ui/fretboard/fretboard_geometry.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 

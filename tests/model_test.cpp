@@ -2,15 +2,15 @@
 // against a reference model of what the window must show. The model is
 // written from the window's rules and uses only the chord data; it does not
 // call the window's handlers.
-#include "build_settings.h"
-#include "chord_catalogue.h"
+#include "chords/chord_catalogue.h"
+#include "chords/root_presets.h"
 #include "designed_controls.h"
-#include "fretboard_geometry.h"
-#include "help_overlay.h"
 #include "program_fixture.h"
-#include "root_presets.h"
+#include "ui/build_settings.h"
+#include "ui/fretboard/fretboard_geometry.h"
+#include "ui/main_window/help_overlay.h"
+#include "ui/utf8_text.h"
 #include "url_catcher.h"
-#include "utf8_text.h"
 #include "widget_test_support.h"
 #include "window_state.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "program.h"
+#include "app/program.h"
 
 #include <optional>
 

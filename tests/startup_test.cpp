@@ -1,7 +1,7 @@
 // The application and its main window as the desktop meets them.
-#include "design_fonts.h"
 #include "designed_controls.h"
-#include "main_window.h"
+#include "ui/design_fonts.h"
+#include "ui/main_window/main_window.h"
 #include "widget_test_support.h"
 
 #include <QFontInfo>

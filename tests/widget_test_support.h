@@ -3,9 +3,9 @@
 // Shared by the widget tests: a machine-independent look, and pixel probes
 // that speak of colours and areas rather than of glyph shapes.
 
-#include "design_colours.h"
-#include "fretboard_geometry.h"
-#include "startup.h"
+#include "app/startup.h"
+#include "ui/design_colours.h"
+#include "ui/fretboard/fretboard_geometry.h"
 
 #include <QApplication>
 #include <QImage>

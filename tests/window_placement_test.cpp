@@ -1,6 +1,6 @@
 // Where a window's frame goes over a rectangle: centred, but never with its
 // title bar above or left of the desktop's edge.
-#include "window_placement.h"
+#include "ui/window_placement.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 // Everything the main window shows, one line per observable, so that two
 // states compare with a readable difference.
 
-#include "design_colours.h"
 #include "designed_controls.h"
-#include "fretboard_view.h"
-#include "main_window.h"
+#include "ui/design_colours.h"
+#include "ui/fretboard/fretboard_view.h"
+#include "ui/main_window/main_window.h"
 
 #include <QLabel>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "design_colours.h"
+#include "ui/design_colours.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "named_colour.h"
+#include "chords/named_colour.h"
 
 #include <QColor>
 #include <QPalette>

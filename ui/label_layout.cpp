@@ -1,6 +1,6 @@
-#include "label_layout.h"
+#include "ui/label_layout.h"
 
-#include "design_colours.h"
+#include "ui/design_colours.h"
 
 namespace griffkompass::layout {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "design_fonts.h"
-#include "named_colour.h"
+#include "chords/named_colour.h"
+#include "ui/design_fonts.h"
 
 #include <QLabel>
 #include <QRect>

@@ -4,7 +4,7 @@
 //   icon-N.png        larger renderings of the icon for the desktop's icon theme
 // Run through tools/make-resources; the results are committed.
 
-#include "named_colour.h"
+#include "chords/named_colour.h"
 
 #include <QCoreApplication>
 #include <QDir>

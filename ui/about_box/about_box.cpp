@@ -1,10 +1,10 @@
-#include "about_box.h"
+#include "ui/about_box/about_box.h"
 
-#include "about_box_layout.h"
-#include "design_colours.h"
-#include "design_fonts.h"
-#include "label_layout.h"
-#include "window_placement.h"
+#include "ui/about_box/about_box_layout.h"
+#include "ui/design_colours.h"
+#include "ui/design_fonts.h"
+#include "ui/label_layout.h"
+#include "ui/window_placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>

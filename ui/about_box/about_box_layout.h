@@ -1,7 +1,7 @@
 #pragma once
 
-#include "build_settings.h"
-#include "label_layout.h"
+#include "ui/build_settings.h"
+#include "ui/label_layout.h"
 
 #include <array>
 

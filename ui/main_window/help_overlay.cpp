@@ -1,4 +1,4 @@
-#include "help_overlay.h"
+#include "ui/main_window/help_overlay.h"
 
 #include <QPainter>
 

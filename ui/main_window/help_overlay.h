@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clickable_label.h"
+#include "ui/main_window/clickable_label.h"
 
 namespace griffkompass {
 

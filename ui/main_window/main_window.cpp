@@ -1,17 +1,17 @@
-#include "main_window.h"
+#include "ui/main_window/main_window.h"
 
-#include "build_settings.h"
-#include "chord_announcer.h"
-#include "chord_catalogue.h"
-#include "clickable_label.h"
-#include "design_colours.h"
-#include "fretboard_view.h"
-#include "help_overlay.h"
-#include "label_layout.h"
-#include "main_window_layout.h"
-#include "shape_widget.h"
-#include "utf8_text.h"
-#include "window_placement.h"
+#include "chords/chord_catalogue.h"
+#include "ui/build_settings.h"
+#include "ui/design_colours.h"
+#include "ui/fretboard/fretboard_view.h"
+#include "ui/label_layout.h"
+#include "ui/main_window/announcer.h"
+#include "ui/main_window/clickable_label.h"
+#include "ui/main_window/help_overlay.h"
+#include "ui/main_window/main_window_layout.h"
+#include "ui/main_window/shape_widget.h"
+#include "ui/utf8_text.h"
+#include "ui/window_placement.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -53,6 +53,191 @@ bool MainWindow::event(QEvent *event)
     return QWidget::event(event);
 }
 
+void MainWindow::selectRoot(RootNote root)
+{
+    hideHelp();
+    const BasePreset &base = basePreset(root);
+    const QColor nameColour = toQColor(base.nameColour);
+    setTextColour(m_chordNameBox, nameColour);
+    setNameAndSpokenLine(fromUtf8(base.letter), fromUtf8(base.spoken));
+    for (RootNote r : kAllRoots) {
+        setBackground(m_rootButtons[static_cast<std::size_t>(r)],
+                      toQColor(r == root ? NamedColour::Yellow : NamedColour::Silver));
+    }
+    highlightRow(0); // the base chord counts as selected
+    m_board->showDiagram(base.diagram);
+
+    // Every one of the ten rows is written, so none needs emptying first.
+    const RootPreset &rows = listPreset(root);
+    for (int i = 0; i < kListRowCount; ++i) {
+        const ListRowPreset &preset = rows[std::size_t(i)];
+        QLabel *caption = m_captions[std::size_t(i)];
+        QLabel *hint = m_hints[std::size_t(i)];
+        setTextColour(caption, nameColour);
+        caption->setText(fromUtf8(preset.caption));
+        hint->setText(fromUtf8(preset.hint));
+        if (preset.hintColour)
+            setTextColour(hint, toQColor(*preset.hintColour));
+        describeRow(i);
+    }
+    updateRowFocus();
+    announceChord(fromUtf8(base.letter), fromUtf8(base.spoken));
+}
+
+void MainWindow::showStringName(GuitarString string)
+{
+    hideHelp();
+    const QString name = fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite");
+    setNameAndSpokenLine({}, name);
+    m_announcer->announce(name, {});
+}
+
+// Text colours stay as they are: they do not show on empty labels, and the
+// next root selection sets them again.
+void MainWindow::resetAll()
+{
+    hideHelp();
+    setNameAndSpokenLine({}, {});
+    highlightRow(std::nullopt);
+    for (ClickableLabel *button : m_rootButtons)
+        setBackground(button, toQColor(NamedColour::Silver));
+    m_board->showDiagram(BlankDiagram);
+    clearList();
+}
+
+// The row's caption is all the handler knows of what is selected.
+void MainWindow::selectRow(int row)
+{
+    hideHelp();
+    highlightRow(row);
+    const QLabel *caption = m_captions[std::size_t(row)];
+    if (const auto entry = lookup(row, caption->text().toStdString())) {
+        setNameAndSpokenLine(fromUtf8(entry->caption), fromUtf8(entry->spoken));
+        m_board->showDiagram(entry->diagram);
+        announceChord(fromUtf8(entry->caption), fromUtf8(entry->spoken));
+    }
+}
+
+// Over the board, until it or any other control is clicked.
+void MainWindow::showHelp()
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString text = crlf;
+    for (const char *line : layout::kHelpLines)
+        text += QString::fromUtf8(line) + crlf;
+    setBackground(m_helpOverlay, toQColor(NamedColour::Olive));
+    m_helpOverlay->setText(text);
+    m_helpOverlay->adjustSize();
+    m_helpOverlay->show();
+}
+
+void MainWindow::hideHelp() { m_helpOverlay->hide(); }
+
+// The address is a build setting; the desktop picks the browser. What it
+// answers is of no concern to a beginner, so nothing is reported.
+void MainWindow::openHomePage()
+{
+    hideHelp();
+    QDesktopServices::openUrl(
+        QUrl(QStringLiteral("http://") + QString::fromUtf8(settings::kHomePage)));
+}
+
+void MainWindow::requestAbout()
+{
+    hideHelp();
+    emit aboutRequested();
+}
+
+void MainWindow::setLinkUnderlined(bool underlined)
+{
+    QFont font = m_link->font();
+    font.setUnderline(underlined);
+    m_link->setFont(font);
+}
+
+// Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
+void MainWindow::highlightRow(std::optional<int> row)
+{
+    for (int i = 0; i < kClickableRowCount; ++i) {
+        setBackground(m_captions[std::size_t(i)],
+                      i == row ? toQColor(NamedColour::Yellow) : formColour(palette()));
+    }
+}
+
+void MainWindow::clearList()
+{
+    for (int i = 0; i < kListRowCount; ++i) {
+        m_captions[std::size_t(i)]->clear();
+        m_hints[std::size_t(i)]->clear();
+        describeRow(i);
+    }
+    updateRowFocus();
+}
+
+void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken)
+{
+    m_chordNameBox->setText(name);
+    m_spokenLine->setText(spoken);
+}
+
+// A row's caption tells a screen reader its chord, its place and its hint.
+void MainWindow::describeRow(int row)
+{
+    const QString place = QString::fromUtf8(layout::kCaption.accessibleDescription).arg(row + 1);
+    const QString hint = m_hints[std::size_t(row)]->text();
+    m_captions[std::size_t(row)]->setAccessibleDescription(
+        hint.isEmpty() ? place : place + QStringLiteral(": ") + hint);
+}
+
+void MainWindow::announceChord(const QString &name, const QString &spoken)
+{
+    m_announcer->announce(name + QStringLiteral(", ") + spoken, m_board->accessibleDescription());
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        returnFocusToInfo();
+    return QWidget::eventFilter(watched, event);
+}
+
+// Back to how the window stands while only the mouse is used: Info holds the
+// focus, and no focus mark shows until the keyboard moves the focus again.
+void MainWindow::returnFocusToInfo()
+{
+    if (testAttribute(Qt::WA_KeyboardFocusChange)) {
+        setAttribute(Qt::WA_KeyboardFocusChange, false);
+        m_infoButton->update();
+    }
+    if (focusWidget() != m_infoButton)
+        m_infoButton->setFocus(Qt::MouseFocusReason);
+}
+
+// Only rows that hold a chord are in the focus chain. A focused row that
+// empties hands the focus to the first row, which always holds the base chord.
+void MainWindow::updateRowFocus()
+{
+    bool focusLost = false;
+    for (int i = 0; i < kClickableRowCount; ++i) {
+        ClickableLabel *caption = m_captions[std::size_t(i)];
+        const bool holdsChord = !caption->text().isEmpty();
+        caption->setFocusPolicy(holdsChord ? Qt::TabFocus : Qt::NoFocus);
+        focusLost = focusLost || (!holdsChord && caption->hasFocus());
+    }
+    if (focusLost) {
+        if (m_captions[0]->focusPolicy() != Qt::NoFocus)
+            m_captions[0]->setFocus(Qt::OtherFocusReason);
+        else
+            m_board->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void MainWindow::centreOnDesktop()
+{
+    if (const QScreen *screen = placement::screenForNewWindow())
+        placement::centreFrameOver(*this, screen->geometry(), screen->geometry());
+}
+
 // Children are stacked in the order they are made: bands and frames at the
 // bottom, then the board, the labels, the help overlay and the Info button.
 void MainWindow::buildLayout()
@@ -70,7 +255,7 @@ void MainWindow::buildLayout()
     }
 
     m_board = new FretboardView(this);
-    connect(m_board, &FretboardView::stringClicked, this, &MainWindow::nameString);
+    connect(m_board, &FretboardView::stringChosen, this, &MainWindow::showStringName);
 
     auto *logo = new ClickableLabel(this);
     logo->setObjectName(QStringLiteral("Image1"));
@@ -122,8 +307,7 @@ void MainWindow::buildLayout()
         };
         auto *caption = makeLabel<ClickableLabel>(kCaption, this);
         place(caption, kCaption, row.captionName);
-        // Row 6 takes clicks, but shows the arrow.
-        if (i < 6)
+        if (row.handCursor)
             caption->setCursor(Qt::PointingHandCursor);
         if (i < kClickableRowCount)
             connect(caption, &ClickableLabel::clicked, this, [this, i] { selectRow(i); });
@@ -138,7 +322,7 @@ void MainWindow::buildLayout()
     connect(m_helpOverlay, &ClickableLabel::clicked, this, &MainWindow::hideHelp);
 
     // Holds the focus at start and after every mouse click, so that Enter and
-    // Space press it as designed.
+    // Space press it.
     m_infoButton = new QPushButton(QStringLiteral("Info"), this);
     m_infoButton->setObjectName(QStringLiteral("Button1"));
     m_infoButton->setGeometry(kInfoButton);
@@ -148,18 +332,7 @@ void MainWindow::buildLayout()
     m_infoButton->setAccessibleDescription(QString::fromUtf8(kInfoAccessibleDescription));
     connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
 
-    m_announcer = new ChordAnnouncer(this);
-}
-
-QList<QObject *> MainWindow::accessibleParts() const
-{
-    QList<QObject *> parts;
-    for (QObject *child : children()) {
-        auto *w = qobject_cast<QWidget *>(child);
-        if ((w && !w->isWindow() && !m_decorations.contains(w)) || child == m_announcer)
-            parts << child;
-    }
-    return parts;
+    m_announcer = new Announcer(this);
 }
 
 // Beside the design's mouse clicks: Tab and Shift+Tab through the controls
@@ -195,212 +368,21 @@ void MainWindow::buildKeyboard()
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
             &MainWindow::hideHelp);
 
-    // Mouse clicks anywhere in the window leave the focus on Info, as designed.
+    // Mouse clicks anywhere in the window leave the focus on Info.
     installEventFilter(this);
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+QList<QObject *> MainWindow::accessibleParts() const
 {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        returnFocusToInfo();
-    return QWidget::eventFilter(watched, event);
-}
-
-// Back to the designed state: Info holds the focus, and no focus mark shows
-// until the keyboard moves the focus again.
-void MainWindow::returnFocusToInfo()
-{
-    if (testAttribute(Qt::WA_KeyboardFocusChange)) {
-        setAttribute(Qt::WA_KeyboardFocusChange, false);
-        m_infoButton->update();
+    QList<QObject *> parts;
+    for (QObject *child : children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if ((w && !w->isWindow() && !m_decorations.contains(w)) || child == m_announcer)
+            parts << child;
     }
-    if (focusWidget() != m_infoButton)
-        m_infoButton->setFocus(Qt::MouseFocusReason);
-}
-
-// Only rows that hold a chord are in the focus chain. A focused row that
-// empties hands the focus to the first row, which always holds the base chord.
-void MainWindow::updateRowFocus()
-{
-    bool focusLost = false;
-    for (int i = 0; i < kClickableRowCount; ++i) {
-        ClickableLabel *caption = m_captions[std::size_t(i)];
-        const bool holdsChord = !caption->text().isEmpty();
-        caption->setFocusPolicy(holdsChord ? Qt::TabFocus : Qt::NoFocus);
-        focusLost = focusLost || (!holdsChord && caption->hasFocus());
-    }
-    if (focusLost) {
-        if (m_captions[0]->focusPolicy() != Qt::NoFocus)
-            m_captions[0]->setFocus(Qt::OtherFocusReason);
-        else
-            m_board->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-// A row's caption tells a screen reader its chord, its place and its hint.
-void MainWindow::describeRow(int row)
-{
-    const QString place = QString::fromUtf8(layout::kCaption.accessibleDescription).arg(row + 1);
-    const QString hint = m_hints[std::size_t(row)]->text();
-    m_captions[std::size_t(row)]->setAccessibleDescription(
-        hint.isEmpty() ? place : place + QStringLiteral(": ") + hint);
-}
-
-void MainWindow::announceChord(const QString &name, const QString &spoken)
-{
-    m_announcer->announce(name + QStringLiteral(", ") + spoken, m_board->accessibleDescription());
-}
-
-void MainWindow::centreOnDesktop()
-{
-    if (const QScreen *screen = placement::screenForNewWindow())
-        placement::centreFrameOver(*this, screen->geometry(), screen->geometry());
-}
-
-void MainWindow::hideHelp() { m_helpOverlay->hide(); }
-
-void MainWindow::requestAbout()
-{
-    hideHelp();
-    emit aboutRequested();
-}
-
-QString MainWindow::helpText()
-{
-    static const char *const lines[] = {
-        "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   ",
-        "",
-        "   Merke dir als kleine Eselsbrücke:",
-        "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
-        "Grundakkord.   ",
-        "",
-        "   X - vor einer Saite - Ton darf nicht gespielt werden",
-        "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. ",
-        "",
-        "   Klick mich und ich bin  wieder weg!",
-    };
-    const QString crlf = QStringLiteral("\r\n");
-    QString text = crlf;
-    for (const char *line : lines)
-        text += QString::fromUtf8(line) + crlf;
-    return text;
-}
-
-// Over the board, until it or any other control is clicked.
-void MainWindow::showHelp()
-{
-    setBackground(m_helpOverlay, toQColor(NamedColour::Olive));
-    m_helpOverlay->setText(helpText());
-    m_helpOverlay->adjustSize();
-    m_helpOverlay->show();
-}
-
-void MainWindow::setLinkUnderlined(bool underlined)
-{
-    QFont font = m_link->font();
-    font.setUnderline(underlined);
-    m_link->setFont(font);
-}
-
-// The address is a build setting; the desktop picks the browser. What it
-// answers is of no concern to a beginner, so nothing is reported.
-void MainWindow::openHomePage()
-{
-    hideHelp();
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("http://") + QString::fromUtf8(settings::kHomePage)));
-}
-
-// Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
-void MainWindow::highlightRow(std::optional<int> row)
-{
-    for (int i = 0; i < kClickableRowCount; ++i) {
-        setBackground(m_captions[std::size_t(i)],
-                      i == row ? toQColor(NamedColour::Yellow) : formColour(palette()));
-    }
-}
-
-void MainWindow::clearList()
-{
-    for (int i = 0; i < kListRowCount; ++i) {
-        m_captions[std::size_t(i)]->clear();
-        m_hints[std::size_t(i)]->clear();
-        describeRow(i);
-    }
-    updateRowFocus();
-}
-
-void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken)
-{
-    m_chordNameBox->setText(name);
-    m_spokenLine->setText(spoken);
-}
-
-void MainWindow::selectRoot(RootNote root)
-{
-    hideHelp();
-    const BasePreset &base = basePreset(root);
-    const QColor nameColour = toQColor(base.nameColour);
-    setTextColour(m_chordNameBox, nameColour);
-    setNameAndSpokenLine(fromUtf8(base.letter), fromUtf8(base.spoken));
-    for (RootNote r : kAllRoots) {
-        setBackground(m_rootButtons[static_cast<std::size_t>(r)],
-                      toQColor(r == root ? NamedColour::Yellow : NamedColour::Silver));
-    }
-    highlightRow(0); // the base chord counts as selected
-    m_board->showDiagram(base.diagram);
-
-    // Every one of the ten rows is written, so none needs emptying first.
-    const RootPreset &rows = listPreset(root);
-    for (int i = 0; i < kListRowCount; ++i) {
-        const ListRowPreset &preset = rows[std::size_t(i)];
-        QLabel *caption = m_captions[std::size_t(i)];
-        QLabel *hint = m_hints[std::size_t(i)];
-        setTextColour(caption, nameColour);
-        caption->setText(fromUtf8(preset.caption));
-        hint->setText(fromUtf8(preset.hint));
-        if (preset.hintColour)
-            setTextColour(hint, toQColor(*preset.hintColour));
-        describeRow(i);
-    }
-    updateRowFocus();
-    announceChord(fromUtf8(base.letter), fromUtf8(base.spoken));
-}
-
-void MainWindow::nameString(GuitarString string)
-{
-    hideHelp();
-    const QString name = fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite");
-    setNameAndSpokenLine({}, name);
-    m_announcer->announce(name, {});
-}
-
-// Text colours stay as they are: they do not show on empty labels, and the
-// next root selection sets them again.
-void MainWindow::resetAll()
-{
-    hideHelp();
-    setNameAndSpokenLine({}, {});
-    highlightRow(std::nullopt);
-    for (ClickableLabel *button : m_rootButtons)
-        setBackground(button, toQColor(NamedColour::Silver));
-    m_board->showDiagram(BlankDiagram);
-    clearList();
-}
-
-// The row's caption is all the handler knows of what is selected.
-void MainWindow::selectRow(int row)
-{
-    hideHelp();
-    highlightRow(row);
-    const QLabel *caption = m_captions[std::size_t(row)];
-    if (const auto entry = lookup(row, caption->text().toStdString())) {
-        setNameAndSpokenLine(fromUtf8(entry->caption), fromUtf8(entry->spoken));
-        m_board->showDiagram(entry->diagram);
-        announceChord(fromUtf8(entry->caption), fromUtf8(entry->spoken));
-    }
+    return parts;
 }
 
 } // namespace griffkompass

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "guitar_string.h"
-#include "root_presets.h"
+#include "chords/guitar_string.h"
+#include "chords/root_presets.h"
 
 #include <QWidget>
 
@@ -13,12 +13,12 @@ class QPushButton;
 
 namespace griffkompass {
 
-class ChordAnnouncer;
+class Announcer;
 class ClickableLabel;
 class FretboardView;
 class HelpOverlay;
 
-// The main window, Form1: a fixed-size panel of absolutely placed controls.
+// The main window: a fixed-size panel of absolutely placed controls.
 // What is selected lives in the controls themselves (texts, colours,
 // highlights); there is no model behind them.
 class MainWindow : public QWidget
@@ -37,22 +37,18 @@ public:
 
     FretboardView *board() const { return m_board; }
     // Tells screen readers what was just shown.
-    const ChordAnnouncer *announcer() const { return m_announcer; }
+    const Announcer *announcer() const { return m_announcer; }
     // What screen readers see of the window, in stacking order: every
     // control but the bands and frames, and the announcer.
     QList<QObject *> accessibleParts() const;
 
     // The click handlers, public so that tests and tools can drive them.
     void selectRoot(RootNote root);
-    void nameString(GuitarString string);
+    void showStringName(GuitarString string);
     void resetAll();
     void selectRow(int row);
     void showHelp();
     void openHomePage();
-
-    // The help text: its lines joined by CR LF, with one before the first
-    // line and one after the last.
-    static QString helpText();
 
 signals:
     // The Info button or the logo was clicked.
@@ -77,7 +73,7 @@ private:
     void setLinkUnderlined(bool underlined);
 
     FretboardView *m_board = nullptr;
-    ChordAnnouncer *m_announcer = nullptr;
+    Announcer *m_announcer = nullptr;
     QList<QWidget *> m_decorations;
     ClickableLabel *m_helpLabel = nullptr;
     ClickableLabel *m_resetLabel = nullptr;

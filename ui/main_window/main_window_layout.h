@@ -1,13 +1,15 @@
 #pragma once
 
-#include "build_settings.h"
-#include "label_layout.h"
-#include "root_presets.h"
+#include "chords/root_presets.h"
+#include "ui/build_settings.h"
+#include "ui/label_layout.h"
 
 #include <array>
 
 // Where the main window's controls stand and how they look, in pixels of the
-// client area. The fretboard's own elements are in fretboard_geometry.h.
+// client area. The fretboard's own elements are in fretboard_geometry.h. The
+// object names ("Label76") are the stable names tests and tools find the
+// controls by.
 namespace griffkompass::layout {
 
 // Drawn first, so that everything else lies on them.
@@ -105,7 +107,7 @@ inline constexpr QRect kInfoButton{48, 384, 49, 25};
 inline constexpr char kInfoAccessibleDescription[] = "Informationen zum Programm";
 
 // Each root button: this look, with its letter as the text and in the
-// accessible name (%1), at its own place.
+// description (%1), at its own place.
 inline constexpr LabelLayout kRootButton{.geometry = {0, 360, 0, 45},
                                          .font = {FontFamily::ArialBlack, 32, true},
                                          .fill = filled(NamedColour::Silver),
@@ -133,7 +135,7 @@ inline constexpr std::array<RootButtonLayout, 7> kRootButtons = {{
 }};
 
 // Each list row: a caption and a hint in these looks, moved down to the
-// row's top; %1 in the accessible names is the row's number from 1.
+// row's top; %1 in the descriptions is the row's number from 1.
 inline constexpr LabelLayout kCaption{.geometry = {512, 0, 49, 22},
                                       .font = {FontFamily::Arial, 19, true},
                                       .accessibleDescription = "Akkord, Zeile %1"};
@@ -147,20 +149,36 @@ struct ListRowLayout
     const char *captionName;
     const char *hintName;
     int top;
+    bool handCursor; // row 6 takes clicks, but shows the arrow
 };
 
 // Rows 0 to 5 under the first heading, 6 to 9 under the second.
 inline constexpr std::array<ListRowLayout, kListRowCount> kListRows = {{
-    {"Label12", "Label22", 80},
-    {"Label3", "Label17", 104},
-    {"Label8", "Label18", 128},
-    {"Label9", "Label19", 152},
-    {"Label10", "Label20", 176},
-    {"Label11", "Label21", 200},
-    {"Label13", "Label23", 256},
-    {"Label14", "Label24", 280},
-    {"Label15", "Label25", 304},
-    {"Label16", "Label26", 328},
+    {"Label12", "Label22", 80, true},
+    {"Label3", "Label17", 104, true},
+    {"Label8", "Label18", 128, true},
+    {"Label9", "Label19", 152, true},
+    {"Label10", "Label20", 176, true},
+    {"Label11", "Label21", 200, true},
+    {"Label13", "Label23", 256, false},
+    {"Label14", "Label24", 280, false},
+    {"Label15", "Label25", 304, false},
+    {"Label16", "Label26", 328, false},
 }};
+
+// The help text's lines, shown joined by CR LF with one before the first line
+// and one after the last. Blanks at either end belong to the text.
+inline constexpr std::array<const char *, 9> kHelpLines = {
+    "   Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.   ",
+    "",
+    "   Merke dir als kleine Eselsbrücke:",
+    "   Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich zum "
+    "Grundakkord.   ",
+    "",
+    "   X - vor einer Saite - Ton darf nicht gespielt werden",
+    "   (X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. ",
+    "",
+    "   Klick mich und ich bin  wieder weg!",
+};
 
 } // namespace griffkompass::layout

@@ -2,7 +2,7 @@
 // by xdotool at the window's own coordinates, checked by pixels on screen.
 // Run through end_to_end/with-desktop, which provides the display.
 #include "desktop_tools.h"
-#include "fretboard_geometry.h"
+#include "ui/fretboard/fretboard_geometry.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,6 +1,6 @@
-#include "board_model.h"
+#include "ui/fretboard/board_model.h"
 
-#include "fretboard_geometry.h"
+#include "ui/fretboard/fretboard_geometry.h"
 
 namespace griffkompass::board {
 

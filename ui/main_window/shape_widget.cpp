@@ -1,4 +1,4 @@
-#include "shape_widget.h"
+#include "ui/main_window/shape_widget.h"
 
 #include <QPainter>
 

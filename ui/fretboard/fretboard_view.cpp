@@ -1,10 +1,11 @@
-#include "fretboard_view.h"
+#include "ui/fretboard/fretboard_view.h"
 
-#include "design_colours.h"
-#include "design_fonts.h"
-#include "focus_mark.h"
-#include "fretboard_geometry.h"
-#include "utf8_text.h"
+#include "ui/design_colours.h"
+#include "ui/design_fonts.h"
+#include "ui/fretboard/board_description.h"
+#include "ui/fretboard/fretboard_geometry.h"
+#include "ui/keyboard_focus.h"
+#include "ui/utf8_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -29,64 +30,7 @@ QColor toQColor(const board::Colour &colour, const QPalette &palette)
     return {};
 }
 
-QString namesOf(const std::vector<GuitarString> &strings)
-{
-    QStringList names;
-    for (GuitarString s : strings)
-        names << fromUtf8(lookOf(s).name);
-    const QString last = names.takeLast();
-    return names.isEmpty() ? last
-                           : names.join(QStringLiteral(", ")) + QStringLiteral(" und ") + last;
-}
-
-// What the board shows on one string, in words.
-QString describeString(const std::vector<board::Element> &elements, GuitarString s)
-{
-    using K = board::ElementKind;
-    const auto find = [&](K kind) -> const board::Element * {
-        for (const board::Element &e : elements) {
-            if (e.kind == kind && e.string == s)
-                return &e;
-        }
-        return nullptr;
-    };
-    if (const board::Element *finger = find(K::FingerNumber))
-        return QStringLiteral("%1. Bund, Finger %2").arg(finger->fret).arg(fromUtf8(finger->text));
-    for (const board::Element &e : elements) {
-        if (e.kind == K::Barre && std::ranges::count(board::stringsUnderBarre(e.fret), s))
-            return QStringLiteral("Barré");
-    }
-    if (find(K::OpenMark))
-        return QStringLiteral("leer");
-    if (const board::Element *mute = find(K::MuteMark))
-        return mute->text == "X" ? QStringLiteral("nicht spielen") : QStringLiteral("nach Gehör");
-    return QStringLiteral("ohne Angabe");
-}
-
 } // namespace
-
-QString describeForListener(const std::vector<board::Element> &elements)
-{
-    using K = board::ElementKind;
-    const bool blank = std::ranges::none_of(elements, [](const board::Element &e) {
-        return e.kind == K::Dot || e.kind == K::OpenMark || e.kind == K::MuteMark ||
-               e.kind == K::Barre;
-    });
-    if (blank)
-        return QStringLiteral("Kein Akkord angezeigt.");
-    QStringList parts;
-    for (const board::Element &e : elements) {
-        if (e.kind == K::Barre) {
-            parts << QStringLiteral("Barré mit Finger 1 im %1. Bund über %2.")
-                         .arg(e.fret)
-                         .arg(namesOf(board::stringsUnderBarre(e.fret)));
-        }
-    }
-    for (GuitarString s : kAllStrings)
-        parts << fromUtf8(lookOf(s).name) + QStringLiteral(": ") + describeString(elements, s) +
-                     u'.';
-    return parts.join(u' ');
-}
 
 FretboardView::FretboardView(QWidget *parent)
     : QWidget(parent), m_elements(board::elementsOf(BlankDiagram)),
@@ -98,7 +42,7 @@ FretboardView::FretboardView(QWidget *parent)
 {
     setObjectName(QStringLiteral("FretboardView"));
     setAccessibleName(QStringLiteral("Griffbrett"));
-    setAccessibleDescription(describeForListener(m_elements));
+    setAccessibleDescription(describeBoard(m_elements));
     setGeometry(board::kBounds);
     setMouseTracking(true); // the hand cursor shows only over a string
 }
@@ -107,7 +51,7 @@ void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
     m_elements = board::elementsOf(diagram);
-    setAccessibleDescription(describeForListener(m_elements));
+    setAccessibleDescription(describeBoard(m_elements));
     update();
 }
 
@@ -212,18 +156,18 @@ void FretboardView::mouseReleaseEvent(QMouseEvent *event)
     const auto pressed = std::exchange(m_pressedString, std::nullopt);
     if (event->button() == Qt::LeftButton && pressed &&
         stringAt(event->position().toPoint()) == pressed) {
-        nameString(*pressed);
+        chooseString(*pressed);
         return;
     }
     event->ignore();
 }
 
-void FretboardView::nameString(GuitarString string)
+void FretboardView::chooseString(GuitarString string)
 {
     m_currentString = string;
     if (hasFocus())
         update();
-    emit stringClicked(string);
+    emit stringChosen(string);
 }
 
 void FretboardView::keyPressEvent(QKeyEvent *event)
@@ -231,11 +175,11 @@ void FretboardView::keyPressEvent(QKeyEvent *event)
     const int current = m_currentString ? number(*m_currentString) : 0;
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (isClickKey(*event)) {
-        nameString(stringNumber(std::max(current, 1)));
+        chooseString(stringWithNumber(std::max(current, 1)));
     } else if (event->key() == Qt::Key_Down && plain) {
-        nameString(stringNumber(std::min(current + 1, kStringCount)));
+        chooseString(stringWithNumber(std::min(current + 1, kStringCount)));
     } else if (event->key() == Qt::Key_Up && plain) {
-        nameString(stringNumber(current == 0 ? kStringCount : std::max(current - 1, 1)));
+        chooseString(stringWithNumber(current == 0 ? kStringCount : std::max(current - 1, 1)));
     } else {
         QWidget::keyPressEvent(event);
     }

@@ -1,16 +1,16 @@
-#include "chord_announcer.h"
+#include "ui/main_window/announcer.h"
 
 #include <QAccessible>
 
 namespace griffkompass {
 
-void ChordAnnouncer::notify(int event)
+void Announcer::notify(int event)
 {
     QAccessibleEvent e(this, QAccessible::Event(event));
     QAccessible::updateAccessibility(&e);
 }
 
-void ChordAnnouncer::announce(const QString &headline, const QString &details)
+void Announcer::announce(const QString &headline, const QString &details)
 {
     m_headline = headline;
     m_details = details;

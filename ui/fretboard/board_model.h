@@ -1,7 +1,7 @@
 #pragma once
 
-#include "chord_diagram.h"
-#include "named_colour.h"
+#include "chords/chord_diagram.h"
+#include "chords/named_colour.h"
 
 #include <QRect>
 

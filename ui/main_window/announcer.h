@@ -9,7 +9,7 @@ namespace griffkompass {
 // Screen readers speak a notification when it appears, so each message hides
 // this invisible notification and shows it again with the new text. It has
 // no widget and draws nothing.
-class ChordAnnouncer : public QObject
+class Announcer : public QObject
 {
     Q_OBJECT
 

@@ -1,10 +1,13 @@
 #pragma once
 
-#include "design_colours.h"
+#include "ui/design_colours.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWidget>
+
+// How a control with the keyboard focus looks and which keys click it; the
+// same for the board and the main window's clickable labels.
 
 namespace griffkompass {
 

@@ -1,6 +1,6 @@
-#include "clickable_label.h"
+#include "ui/main_window/clickable_label.h"
 
-#include "focus_mark.h"
+#include "ui/keyboard_focus.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>

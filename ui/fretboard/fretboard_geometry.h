@@ -1,6 +1,6 @@
 #pragma once
 
-#include "guitar_string.h"
+#include "chords/guitar_string.h"
 
 #include <QRect>
 

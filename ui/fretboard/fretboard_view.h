@@ -1,7 +1,7 @@
 #pragma once
 
-#include "board_model.h"
-#include "chord_diagram.h"
+#include "chords/chord_diagram.h"
+#include "ui/fretboard/board_model.h"
 
 #include <QFont>
 #include <QWidget>
@@ -9,10 +9,6 @@
 #include <optional>
 
 namespace griffkompass {
-
-// What the board's elements show, in words, string by string from e' to E,
-// for screen readers.
-QString describeForListener(const std::vector<board::Element> &elements);
 
 // The fretboard: a fixed drawing of nut, frets and coloured strings, with one
 // chord diagram painted over it. It stands at board::kBounds in the main
@@ -37,7 +33,7 @@ public:
     std::optional<GuitarString> currentString() const { return m_currentString; }
 
 signals:
-    void stringClicked(griffkompass::GuitarString string);
+    void stringChosen(griffkompass::GuitarString string);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -48,7 +44,7 @@ protected:
 
 private:
     void paintElement(QPainter &p, const board::Element &e) const;
-    void nameString(GuitarString string);
+    void chooseString(GuitarString string);
 
     ChordDiagram m_diagram;
     std::vector<board::Element> m_elements;

@@ -1,0 +1,40 @@
+#include "ui/main_window/accessible/main_window_accessibility.h"
+
+#include "ui/fretboard/fretboard_view.h"
+#include "ui/main_window/accessible/announcer_accessible.h"
+#include "ui/main_window/accessible/clickable_label_accessible.h"
+#include "ui/main_window/accessible/main_window_accessible.h"
+#include "ui/main_window/announcer.h"
+#include "ui/main_window/clickable_label.h"
+#include "ui/main_window/main_window.h"
+
+namespace griffkompass {
+
+namespace {
+
+// Qt asks with the class name of the object, then of each base class in turn.
+// Compared with the classes' own names, so that a rename cannot quietly take
+// a control away from screen readers.
+template <typename T> bool is(const QString &className)
+{
+    return className == QLatin1String(T::staticMetaObject.className());
+}
+
+QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
+{
+    if (is<ClickableLabel>(className))
+        return new ClickableLabelAccessible(static_cast<ClickableLabel *>(object));
+    if (is<MainWindow>(className))
+        return new MainWindowAccessible(static_cast<MainWindow *>(object));
+    if (is<FretboardView>(className))
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Graphic);
+    if (is<Announcer>(className))
+        return new AnnouncerAccessible(static_cast<Announcer *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installMainWindowAccessibility() { QAccessible::installFactory(interfaceFor); }
+
+} // namespace griffkompass
