@@ -1,0 +1,2 @@
+// A window cannot reach start-up.
+#include "app/program.h"
