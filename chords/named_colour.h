@@ -6,7 +6,8 @@
 namespace griffkompass {
 
 // The fixed colours the program draws with. Colours taken from the desktop's
-// scheme (form colour, 3D light, window text) are not among them.
+// scheme (the windows' grey, the headings' lighter grey, the text colour) are
+// not among them.
 enum class NamedColour : std::uint8_t {
     Black,
     White,

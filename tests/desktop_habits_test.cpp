@@ -3,25 +3,15 @@
 // a right-to-left language) does not mirror the fixed left-to-right layout.
 // The application is made with -reverse.
 #include "app/program.h"
+#include "designed_controls.h"
+#include "url_catcher.h"
 #include "widget_test_support.h"
 
-#include <QDesktopServices>
 #include <QLabel>
 #include <QtTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;
-
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public slots:
-    void open(const QUrl &url) { urls << url; }
-};
 
 namespace {
 
@@ -48,16 +38,14 @@ class DesktopHabitsTest : public QObject
 {
     Q_OBJECT
 
-    OpenedUrls m_opened;
+    UrlCatcher m_opened;
 
 private slots:
     void initTestCase()
     {
         pinStyleAndPalette();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
-        QDesktopServices::setUrlHandler("http", &m_opened, "open");
     }
-    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("http"); }
 
     void doubleClickOnTheLinkOpensItOnce()
     {
@@ -65,7 +53,7 @@ private slots:
         program.start();
         MainWindow &form = program.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto *link = form.findChild<QLabel *>("Label63");
+        auto *link = form.findChild<QLabel *>(kLinkLabel);
         QVERIFY(link);
         const QPoint at = link->geometry().center();
         // Through the window, so that Qt itself makes the second press a

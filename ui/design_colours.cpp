@@ -18,8 +18,8 @@ double luminance(const QColor &c)
     return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-// The design's values on the desktop it was drawn for: an active border's
-// mid grey, its 3D light and black text.
+// The classic light look, which the window was drawn for: #B4B4B4 grey, the
+// headings' #E3E3E3 and black text.
 const DesktopColours kClassicColours{QColor(0xB4, 0xB4, 0xB4), QColor(0xE3, 0xE3, 0xE3),
                                      QColor(Qt::black)};
 

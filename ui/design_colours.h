@@ -14,9 +14,9 @@ inline QColor toQColor(NamedColour colour) { return QColor::fromRgb(rgb(colour))
 // stays readable with them; desktopColours() holds the rule.
 struct DesktopColours
 {
-    QColor form;        // the window's own fill: an active window border's grey
-    QColor threeDLight; // between a button's face and its highlight
-    QColor windowText;  // the default text colour
+    QColor form;        // the windows' own grey ("form colour"): Qt's Mid role
+    QColor threeDLight; // the list headings' lighter grey ("3D light"): Qt's Midlight
+    QColor windowText;  // the default text colour: Qt's WindowText
 };
 
 // WCAG 2 contrast of two colours, from 1 (the same) to 21 (black on white).

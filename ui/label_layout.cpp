@@ -23,7 +23,7 @@ void applyLayout(QLabel *label, const LabelLayout &look)
     case Fill::Kind::Transparent: break;
     case Fill::Kind::Form: label->setAutoFillBackground(true); break;
     case Fill::Kind::ThreeDLight:
-        // The window's palette holds the 3D-light colour as Midlight.
+        // designPalette() puts the lighter grey in Midlight.
         label->setAutoFillBackground(true);
         label->setBackgroundRole(QPalette::Midlight);
         break;

@@ -27,7 +27,7 @@ struct Fill
     enum class Kind : std::uint8_t {
         Transparent, // draws only its text
         Form,        // the window's background colour
-        ThreeDLight, // the desktop's 3D-light colour
+        ThreeDLight, // the desktop's lighter grey (Midlight), as the list headings
         Colour,      // a colour of its own
     };
     Kind kind = Kind::Form;
@@ -44,7 +44,7 @@ inline constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignTop;
 
 struct LabelLayout
 {
-    const char *name = ""; // the control's name in the design
+    const char *name = ""; // the object name tests and tools find it by
     QRect geometry = {};   // an empty size: sized to its text
     const char *text = ""; // UTF-8
     FontChoice font = kWindowFont;

@@ -4,32 +4,28 @@ reader sees it: names, roles and actions read with an AT-SPI client, keys
 typed into the real window with xdotool, and the real screen reader Orca,
 whose speech is read from speech-dispatcher's log. Run through with-desktop
 and with-accessibility-bus:  accessibility_test.py PROGRAM
-Every wait polls with a time limit. Prints each check and what it read."""
+Every wait polls with a time limit."""
 
 import faulthandler
 import html
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
 import time
+import unittest
 
 import gi
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
-PROGRAM = sys.argv[1]
+PROGRAM = None  # from the command line
 TITLE = " Griffkompass - Tonello System"
-failures = 0
-
-
-def check(what, ok, read):
-    global failures
-    failures += not ok
-    print(("ok   " if ok else "FAIL ") + what + ": " + read, flush=True)
+ABOUT_TITLE = "Info Tonello System"
 
 
 def poll(probe, timeout=10.0):
@@ -48,6 +44,11 @@ def poll(probe, timeout=10.0):
 def xdotool(*args):
     # --sync waits for the window manager; never for ever.
     subprocess.run(["xdotool", *args], check=True, timeout=20)
+
+
+def key_and_wait(key, probe, timeout=10.0):
+    xdotool("key", "--clearmodifiers", key)
+    return poll(probe, timeout)
 
 
 def descendants(node):
@@ -72,13 +73,71 @@ def actions(node):
 
 
 def press(node):
-    names = actions(node)
-    Atspi.Action.do_action(node, names.index("Press"))
+    Atspi.Action.do_action(node, actions(node).index("Press"))
 
 
-class Window:
-    def __init__(self, app):
-        self.app = app
+def window_id(title=TITLE):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                            "^" + re.escape(title) + "$"], capture_output=True, text=True,
+                           timeout=20)
+    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+
+
+def find_app():
+    desktop = Atspi.get_desktop(0)
+    for i in range(desktop.get_child_count()):
+        app = desktop.get_child_at_index(i)
+        if app is not None and app.get_name() == "Griffkompass für Gitarre":
+            return app
+    return None
+
+
+class Events:
+    """What the program sent on the bus since the last clear()."""
+
+    def __init__(self):
+        self.seen = []
+        self.listener = Atspi.EventListener.new(self.on_event)
+        for kind in ("object:state-changed:showing", "object:state-changed:focused"):
+            self.listener.register(kind)
+
+    def on_event(self, event):
+        try:
+            self.seen.append((event.type, event.source.get_role_name(), event.source.get_name(),
+                              event.source.get_description(), event.detail1))
+        except GLib.Error:
+            pass
+
+    def clear(self):
+        poll(lambda: False, 0)  # deliver what is on its way first
+        self.seen.clear()
+
+    def notifications(self):
+        return [(name, description) for kind, role, name, description, shown in self.seen
+                if kind.startswith("object:state-changed:showing") and role == "notification"
+                and shown]
+
+    def focused(self):
+        return [(name, description) for kind, role, name, description, on in self.seen
+                if kind.startswith("object:state-changed:focused") and on]
+
+
+class Program:
+    """The program started on the accessibility bus, and its windows as AT-SPI
+    reads them."""
+
+    def __init__(self):
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("QT_QPA_PLATFORM", None)
+        env.pop("QT_SCALE_FACTOR", None)
+        self.process = subprocess.Popen([PROGRAM], env=env)
+        self.app = poll(find_app, 20)
+        self.wid = poll(window_id, 20)
+        poll(lambda: self.app is not None and self.main is not None)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
 
     def frame(self, title):
         for i in range(self.app.get_child_count()):
@@ -104,204 +163,206 @@ class Window:
     def chord_name(self):
         return self.by_description("Akkordname").get_name()
 
+    def caption(self, row):
+        """Row 1 to 10; its description carries the hint, if any."""
+        return next(p for p in self.parts() if p.get_description() == "Akkord, Zeile %d" % row
+                    or p.get_description().startswith("Akkord, Zeile %d:" % row))
+
     def focused(self):
         return next((p for p in self.parts() if has_state(p, Atspi.StateType.FOCUSED)), None)
 
+    def focused_name(self):
+        node = self.focused()
+        return node.get_name() if node is not None else None
 
-def find_app():
-    desktop = Atspi.get_desktop(0)
-    for i in range(desktop.get_child_count()):
-        app = desktop.get_child_at_index(i)
-        if app is not None and app.get_name() == "Griffkompass für Gitarre":
-            return app
-    return None
+    def about_shown(self):
+        about = self.frame(ABOUT_TITLE)
+        return about is not None and has_state(about, Atspi.StateType.SHOWING)
 
+    def activate(self):
+        xdotool("windowactivate", "--sync", self.wid)
 
-def window_id(title=TITLE):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                            "^" + re.escape(title) + "$"], capture_output=True, text=True,
-                           timeout=20)
-    return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+    def click(self, x, y):
+        """A mouse click at (x, y) of the main window's client area."""
+        xdotool("mousemove", "--window", self.wid, str(x), str(y), "click", "1")
 
-
-events = []
-
-
-def on_event(event):
-    try:
-        events.append((event.type, event.source.get_role_name(), event.source.get_name(),
-                       event.source.get_description(), event.detail1))
-    except GLib.Error:
-        pass
-
-
-def notifications():
-    return [(name, description) for kind, role, name, description, shown in events
-            if kind.startswith("object:state-changed:showing") and role == "notification" and shown]
+    def reset(self):
+        """Back to the start state: the about box and the help hidden, the
+        window cleared, the focus on Info as after start."""
+        if self.about_shown():
+            press(next(p for p in descendants(self.frame(ABOUT_TITLE)) if p.get_name() == "OK"))
+            poll(lambda: not self.about_shown())
+        press(self.by_description("Alles zurücksetzen"))
+        poll(lambda: self.chord_name() == "")
+        self.activate()
+        self.click(230, 30)  # the title: a click on it does nothing but give Info the focus
+        poll(lambda: self.focused_name() == "Info")
 
 
-def key_and_wait(w, key, probe, timeout=10.0):
-    xdotool("key", "--clearmodifiers", key)
-    return poll(probe, timeout)
+class ProgramTestCase(unittest.TestCase):
+    """One program for the test case's methods; each method starts from the
+    window as it is after start."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = Program()
+        if cls.program.app is None or cls.program.main is None:
+            cls.program.stop()
+            raise AssertionError("the program's main window is not on the accessibility bus")
+        cls.events = Events()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.stop()
+
+    def setUp(self):
+        self.program.reset()
+        self.events.clear()
 
 
-def main():
-    # A call to a program that no longer answers fails after 5 s instead of
-    # D-Bus's 25; a test that hangs all the same says where before CTest ends it.
-    Atspi.set_timeout(5000, 15000)
-    faulthandler.dump_traceback_later(240, exit=True)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    env.pop("QT_QPA_PLATFORM", None)
-    env.pop("QT_SCALE_FACTOR", None)
-    program = subprocess.Popen([PROGRAM], env=env)
-    work = tempfile.mkdtemp(prefix="griffkompass-a11y-")
-    try:
-        run(program, work)
-    finally:
-        program.kill()
-        program.wait()
-    return 1 if failures else 0
+class AtStart(unittest.TestCase):
+    """What a screen reader meets before anything was clicked: a program of its own."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.program = Program()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.program.stop()
+
+    def test_on_the_bus_as_a_frame_named_by_its_caption(self):
+        w = self.program
+        self.assertIsNotNone(w.app, "the program is not on the accessibility bus")
+        main = w.main
+        self.assertIsNotNone(main, "no main window frame")
+        self.assertEqual(main.get_role_name(), "frame")
+
+    def test_no_decorative_nameless_nodes(self):
+        parts = self.program.parts()
+        # The announcer has no text until something is shown.
+        nameless = [p.get_role_name() for p in parts if not p.get_name()
+                    and not p.get_description() and p.get_role_name() != "notification"]
+        roles = sorted({p.get_role_name() for p in parts})
+        self.assertEqual(nameless, [], "roles %s" % roles)
+        self.assertNotIn("filler", roles)
+
+    def test_space_and_return_press_info_and_return_presses_ok(self):
+        w = self.program
+        w.activate()
+        info = w.by_name("Info", "push button")
+        self.assertTrue(poll(lambda: has_state(info, Atspi.StateType.FOCUSED)),
+                        "Info has not the focus at start")
+        for key in ("space", "Return"):
+            with self.subTest(key=key):
+                self.assertTrue(key_and_wait(key, w.about_shown),
+                                "%s did not open the about box" % key)
+                xdotool("windowactivate", "--sync", poll(lambda: window_id(ABOUT_TITLE)))
+                self.assertTrue(key_and_wait("Return", lambda: not w.about_shown()),
+                                "Return in the about box did not press OK")
+                w.activate()
 
 
-def run(program, work):
-    listener = Atspi.EventListener.new(on_event)
-    for kind in ("object:state-changed:showing", "object:state-changed:focused"):
-        listener.register(kind)
+class Window(ProgramTestCase):
+    """Names, roles and actions; clicks through AT-SPI's Press and keys."""
 
-    app = poll(find_app, 20)
-    check("the program is on the accessibility bus", app is not None,
-          app.get_name() if app else "nothing")
-    if app is None:
-        return
-    w = Window(app)
-    wid = poll(window_id, 20)
-    main = poll(lambda: w.main)
-    check("the main window is a frame named by its caption",
-          main is not None and main.get_role_name() == "frame",
-          main and "%s %r" % (main.get_role_name(), main.get_name()))
+    def test_root_buttons_are_push_buttons_named_by_their_letter(self):
+        roots = [self.program.by_name(letter, "push button") for letter in "CDEFGAH"]
+        self.assertNotIn(None, roots)
+        for r in roots:
+            self.assertIn("Press", actions(r), r.get_name())
+            self.assertEqual(r.get_description(), "Grundton " + r.get_name())
 
-    parts = w.parts()
-    # The announcer has no text until something is shown.
-    nameless = [p.get_role_name() for p in parts if not p.get_name() and not p.get_description()
-                and p.get_role_name() != "notification"]
-    roles = sorted({p.get_role_name() for p in parts})
-    check("no decorative, nameless nodes (bands, frames)", not nameless and "filler" not in roles,
-          "%d nodes, roles %s, nameless %s" % (len(parts), roles, nameless))
+    def test_controls_carry_their_role_as_description(self):
+        for description in ("Homepage öffnen", "Alles zurücksetzen", "Hilfe anzeigen",
+                            "Informationen zum Programm", "Akkord, Zeile 1", "Hinweis, Zeile 1",
+                            "Aussprache", "Akkordname"):
+            with self.subTest(description=description):
+                self.assertIsNotNone(self.program.by_description(description))
+        self.assertEqual(self.program.by_description("Homepage öffnen").get_role_name(), "link")
 
-    roots = [w.by_name(letter, "push button") for letter in "CDEFGAH"]
-    read = ["%s %r %r %s" % (r.get_role_name(), r.get_name(), r.get_description(), actions(r))
-            for r in roots if r]
-    check("root buttons: push buttons named by their letter, with Press",
-          len(read) == 7 and all("Press" in actions(r) and r.get_description() == "Grundton "
-                                 + r.get_name() for r in roots), "; ".join(read))
-    for description in ("Homepage öffnen", "Alles zurücksetzen", "Hilfe anzeigen",
-                        "Informationen zum Programm", "Akkord, Zeile 1", "Hinweis, Zeile 1",
-                        "Aussprache", "Akkordname"):
-        node = w.by_description(description)
-        check("control described %r" % description, node is not None,
-              node and "%s %r %s" % (node.get_role_name(), node.get_name(), actions(node)))
-    link = w.by_description("Homepage öffnen")
-    check("the home-page label is a link", link is not None and link.get_role_name() == "link",
-          link and link.get_role_name())
+    def test_press_on_a_root_and_a_row_shows_the_chord(self):
+        w = self.program
+        board = w.by_name("Griffbrett")
+        blank = board.get_description()
+        press(w.by_name("D", "push button"))
+        self.assertTrue(poll(lambda: w.chord_name() == "D"), "chord name %r" % w.chord_name())
+        hints = [w.by_description("Hinweis, Zeile %d" % i) for i in range(1, 11)]
+        listed = ["%s|%s" % (w.caption(i + 1).get_name(), h.get_name())
+                  for i, h in enumerate(hints)]
+        self.assertEqual(listed[:3], ["D|", "Dm|plus gelbe 1", "D7|plus grüne 1"])
+        self.assertEqual(listed[6:], ["|"] * 4)
+        self.assertEqual(w.caption(3).get_description(), "Akkord, Zeile 3: plus grüne 1")
+        with_d = board.get_description()
+        self.assertNotEqual(with_d, blank)
+        self.assertIn("h: 3. Bund, Finger 3.", with_d)
+        press(w.caption(3))
+        with_d7 = poll(lambda: board.get_description() != with_d and board.get_description())
+        self.assertIn("h: 1. Bund, Finger 1.", with_d7 or "")
 
-    # --- Press on a root, the list and the board
-    board = w.by_name("Griffbrett")
-    blank = board.get_description()
-    press(w.by_name("D", "push button"))
-    name = poll(lambda: w.chord_name() == "D" and w.chord_name())
-    check("Press on root D selects it", name == "D", "chord name %r" % w.chord_name())
-    captions = [w.by_description("Akkord, Zeile %d" % i) or
-                next(p for p in w.parts() if p.get_description().startswith("Akkord, Zeile %d:" % i))
-                for i in range(1, 11)]
-    hints = [w.by_description("Hinweis, Zeile %d" % i) for i in range(1, 11)]
-    listed = ["%s|%s" % (c.get_name(), h.get_name()) for c, h in zip(captions, hints)]
-    check("the list after D", listed[:3] == ["D|", "Dm|plus gelbe 1", "D7|plus grüne 1"]
-          and all(x == "|" for x in listed[6:]), ", ".join(listed))
-    check("a row's hint is in its caption's description",
-          captions[2].get_description() == "Akkord, Zeile 3: plus grüne 1",
-          repr(captions[2].get_description()))
-    with_d = board.get_description()
-    check("the board describes D", with_d != blank and "h: 3. Bund, Finger 3." in with_d,
-          repr(with_d))
-    press(captions[2])
-    with_d7 = poll(lambda: board.get_description() != with_d and board.get_description())
-    check("the board description follows D7", bool(with_d7) and "h: 1. Bund, Finger 1." in with_d7,
-          repr(with_d7))
+    def test_tab_order(self):
+        w = self.program
+        press(w.by_name("D", "push button"))  # rows that hold a chord are in the order
+        poll(lambda: w.chord_name() == "D")
+        order = []
+        for _ in range(18):
+            before = w.focused()
+            xdotool("key", "Tab")
+            now = poll(lambda: w.focused() is not None and w.focused() != before and w.focused())
+            order.append(now.get_name() if now else "?")
+        expected = list("CDEFGAH") + ["Alles zurücksetzen! ", "www.tonello.example",
+                                      "Griffbrett", "D", "Dm", "D7"]
+        self.assertEqual(order[:13], expected, " > ".join(order))
+        self.assertEqual(order[-2:], ["?", "Info"], " > ".join(order))
 
-    # --- Keys: the designed ones first
-    xdotool("windowactivate", "--sync", wid)
-    info = w.by_name("Info", "push button")
-    poll(lambda: has_state(info, Atspi.StateType.FOCUSED))
-    about = lambda: w.frame("Info Tonello System")  # noqa: E731
-    shown = lambda: about() is not None and has_state(about(), Atspi.StateType.SHOWING)  # noqa: E731
-    for key in ("space", "Return"):
-        ok = key_and_wait(w, key, shown)
-        check("%s at start presses Info" % key, bool(ok), "about box %s" % ("shown" if ok else "not shown"))
-        xdotool("windowactivate", "--sync", poll(lambda: window_id("Info Tonello System")))
-        hidden = key_and_wait(w, "Return", lambda: not shown())
-        check("Return in the about box presses OK", bool(hidden), "about box hidden" if hidden else "still shown")
-        xdotool("windowactivate", "--sync", wid)
+    def tab_to(self, name, tabs):
+        for _ in range(tabs):
+            xdotool("key", "Tab")
+        self.assertTrue(poll(lambda: self.program.focused_name() == name),
+                        "focus on %r" % self.program.focused_name())
 
-    # Tab order, from Info where the focus starts.
-    poll(lambda: w.focused() is not None and w.focused().get_name() == "Info")
-    order = []
-    for _ in range(18):
-        before = w.focused()
-        xdotool("key", "Tab")
-        now = poll(lambda: w.focused() is not None and w.focused() != before and w.focused())
-        order.append(now.get_name() if now else "?")
-    expected = list("CDEFGAH") + ["Alles zurücksetzen! ", "www.tonello.example", "Griffbrett",
-                                  "D", "Dm", "D7"]
-    check("Tab order", order[:13] == expected and order[-2:] == ["?", "Info"], " > ".join(order))
+    def test_space_on_a_focused_root_chooses_it_and_is_announced(self):
+        w = self.program
+        self.tab_to("G", 5)  # Info > C > D > E > F > G
+        self.assertTrue(key_and_wait("space", lambda: w.chord_name() == "G"),
+                        "chord name %r" % w.chord_name())
+        heard = poll(self.events.notifications)
+        self.assertTrue(heard, "no notification")
+        self.assertEqual(heard[-1][0], "G, sprich: G Dur")
+        self.assertIn("E: 3. Bund", heard[-1][1])
+        self.assertIn(("G", "Grundton G"), self.events.focused())
 
-    # Space on a focused root, and what a screen reader hears.
-    events.clear()
-    for _ in range(5):  # Info > C > D > E > F > G
-        xdotool("key", "Tab")
-    poll(lambda: w.focused() is not None and w.focused().get_name() == "G")
-    key_and_wait(w, "space", lambda: w.chord_name() == "G")
-    check("Space on the focused root G selects it", w.chord_name() == "G", repr(w.chord_name()))
-    heard = poll(lambda: notifications())
-    check("a notification appears with the chord, how to say it and the fingering",
-          bool(heard) and heard[-1][0] == "G, sprich: G Dur" and "E: 3. Bund" in heard[-1][1],
-          repr(heard[-1] if heard else None))
-    focus_events = [(name, description) for kind, role, name, description, on in events
-                    if kind.startswith("object:state-changed:focused") and on]
-    check("focus events name the focused control and its role", ("G", "Grundton G") in focus_events,
-          repr(focus_events))
+    def test_letter_keys_choose_a_root_and_leave_the_focus(self):
+        w = self.program
+        self.tab_to("G", 5)
+        for key, letter in (("a", "A"), ("shift+h", "H"), ("c", "C")):
+            with self.subTest(key=key):
+                self.events.clear()
+                self.assertTrue(key_and_wait(key, lambda: w.chord_name() == letter),
+                                "chord name %r" % w.chord_name())
+                self.assertTrue(poll(self.events.notifications), "no notification")
+        self.assertEqual(w.focused_name(), "G")
 
-    # Letter shortcuts, either case.
-    for key, letter in (("a", "A"), ("shift+h", "H"), ("c", "C")):
-        events.clear()
-        got = key_and_wait(w, key, lambda: w.chord_name() == letter)
-        heard = poll(lambda: notifications())
-        check("letter key %s chooses %s" % (key, letter), bool(got) and bool(heard),
-              "chord name %r, notification %r" % (w.chord_name(), heard[-1] if heard else None))
-    check("letter keys leave the focus where it was", w.focused().get_name() == "G",
-          w.focused().get_name())
+    def test_f1_shows_and_escape_hides_the_help(self):
+        overlay = self.program.by_description("Hilfetext")
+        self.assertTrue(key_and_wait("F1", lambda: has_state(overlay, Atspi.StateType.SHOWING)))
+        self.assertTrue(key_and_wait("Escape",
+                                     lambda: not has_state(overlay, Atspi.StateType.SHOWING)))
 
-    overlay = w.by_description("Hilfetext")
-    got = key_and_wait(w, "F1", lambda: has_state(overlay, Atspi.StateType.SHOWING))
-    check("F1 shows the help", bool(got), "help %s" % ("shown" if got else "hidden"))
-    got = key_and_wait(w, "Escape", lambda: not has_state(overlay, Atspi.StateType.SHOWING))
-    check("Escape hides the help", bool(got), "help %s" % ("hidden" if got else "shown"))
-
-    # After a mouse click (here on the title), Return presses Info again.
-    xdotool("mousemove", "--window", wid, "230", "30", "click", "1")
-    poll(lambda: w.focused() is not None and w.focused().get_name() == "Info")
-    check("a mouse click gives the focus back to Info", w.focused().get_name() == "Info",
-          w.focused().get_name())
-    ok = key_and_wait(w, "Return", shown)
-    check("Return after a mouse click presses Info", bool(ok), "about box %s" % ("shown" if ok else "not shown"))
-    # Escape in the about box does nothing: a click in the main window after
-    # it is handled after it, and the box is still there.
-    xdotool("key", "Escape")
-    xdotool("mousemove", "--window", wid, "204", "382", "click", "1")
-    poll(lambda: w.chord_name() == "D")
-    check("Escape leaves the about box open", w.chord_name() == "D" and shown(),
-          "chord name %r, about box %s" % (w.chord_name(), "shown" if shown() else "hidden"))
-
-    speak_with_orca(w, wid, work)
+    def test_a_mouse_click_gives_the_keys_back_to_info(self):
+        w = self.program
+        self.tab_to("C", 1)
+        w.click(230, 30)
+        self.assertTrue(poll(lambda: w.focused_name() == "Info"),
+                        "focus on %r" % w.focused_name())
+        self.assertTrue(key_and_wait("Return", w.about_shown),
+                        "Return after a mouse click did not press Info")
+        # Escape in the about box does nothing: a click in the main window
+        # after it is handled after it, and the box is still there.
+        xdotool("key", "Escape")
+        w.click(204, 382)  # root D
+        self.assertTrue(poll(lambda: w.chord_name() == "D"), "chord name %r" % w.chord_name())
+        self.assertTrue(w.about_shown(), "Escape closed the about box")
 
 
 def spoken(log):
@@ -324,52 +385,82 @@ def spoken(log):
     return said
 
 
-def speak_with_orca(w, wid, work):
+class Orca(ProgramTestCase):
     """Orca with speech-dispatcher's dummy module and a silent audio driver,
     in a private configuration."""
-    config = os.path.join(work, "speechd")
-    logs = os.path.join(work, "logs")
-    os.makedirs(config)
-    os.makedirs(logs)
-    with open(os.path.join(config, "speechd.conf"), "w") as f:
-        f.write('LogLevel 5\nAudioOutputMethod "libao"\nAddModule "dummy" "sd_dummy" ""\n'
-                'DefaultModule dummy\n')
-    with open(os.path.join(work, "libao"), "w") as f:
-        f.write("default_driver=null\n")
-    env = dict(os.environ, AO_CONFIG=os.path.join(work, "libao"),
-               XDG_CONFIG_HOME=os.path.join(work, "config"),
-               XDG_DATA_HOME=os.path.join(work, "data"))
-    speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", config, "-L", logs,
-                                "-l", "5"], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    orca = subprocess.Popen(["orca", "-u", os.path.join(work, "orca")], env=env,
-                            start_new_session=True, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    log = os.path.join(logs, "speech-dispatcher.log")
-    try:
-        started = poll(lambda: spoken(log), 30)
-        check("Orca speaks through speech-dispatcher", bool(started), repr(started))
-        xdotool("windowactivate", "--sync", wid)
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.work = tempfile.mkdtemp(prefix="griffkompass-a11y-")
+        config = os.path.join(cls.work, "speechd")
+        logs = os.path.join(cls.work, "logs")
+        os.makedirs(config)
+        os.makedirs(logs)
+        with open(os.path.join(config, "speechd.conf"), "w") as f:
+            f.write('LogLevel 5\nAudioOutputMethod "libao"\nAddModule "dummy" "sd_dummy" ""\n'
+                    'DefaultModule dummy\n')
+        with open(os.path.join(cls.work, "libao"), "w") as f:
+            f.write("default_driver=null\n")
+        env = dict(os.environ, AO_CONFIG=os.path.join(cls.work, "libao"),
+                   XDG_CONFIG_HOME=os.path.join(cls.work, "config"),
+                   XDG_DATA_HOME=os.path.join(cls.work, "data"))
+        cls.speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", config,
+                                        "-L", logs, "-l", "5"], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.orca = subprocess.Popen(["orca", "-u", os.path.join(cls.work, "orca")], env=env,
+                                    start_new_session=True, stdout=subprocess.DEVNULL,
+                                    stderr=subprocess.DEVNULL)
+        cls.log = os.path.join(logs, "speech-dispatcher.log")
+        cls.started = poll(lambda: spoken(cls.log), 30)
+
+    @classmethod
+    def tearDownClass(cls):
+        os.killpg(cls.orca.pid, signal.SIGKILL)  # Orca ignores SIGTERM
+        cls.orca.wait(timeout=20)
+        cls.speechd.terminate()
+        cls.speechd.wait(timeout=20)
+        shutil.rmtree(cls.work, ignore_errors=True)
+        super().tearDownClass()
+
+    def setUp(self):
+        self.assertTrue(self.started, "Orca never spoke through speech-dispatcher")
+        super().setUp()
+
+    def said_after(self, count, text):
+        said = poll(lambda: [s for s in spoken(self.log)[count:] if text in s], 20)
+        self.assertTrue(said, " / ".join(spoken(self.log)[count:]))
+
+    def test_a_letter_key_is_spoken(self):
         for key, headline in (("c", "C, sprich: C Dur"), ("d", "D, sprich: D Dur")):
-            count = len(spoken(log))
-            xdotool("key", key)
-            said = poll(lambda: [s for s in spoken(log)[count:] if headline in s], 20)
-            check("Orca after the letter key %s" % key, bool(said),
-                  " / ".join(spoken(log)[count:]))
-        # Focus on Info after the mouse click; Tab twice is D.
+            with self.subTest(key=key):
+                count = len(spoken(self.log))
+                xdotool("key", key)
+                self.said_after(count, headline)
+
+    def test_tab_tab_space_on_d_is_spoken(self):
+        w = self.program
         xdotool("key", "c")
         poll(lambda: w.chord_name() == "C")
-        count = len(spoken(log))
-        xdotool("key", "Tab", "Tab")
-        poll(lambda: w.focused() is not None and w.focused().get_name() == "D")
+        count = len(spoken(self.log))
+        xdotool("key", "Tab", "Tab")  # from Info: C, D
+        poll(lambda: w.focused_name() == "D")
         xdotool("key", "space")
-        said = poll(lambda: [s for s in spoken(log)[count:] if "D, sprich: D Dur" in s], 20)
-        check("Orca after Tab, Tab, Space on D", bool(said), " / ".join(spoken(log)[count:]))
-    finally:
-        os.killpg(orca.pid, signal.SIGKILL)  # Orca ignores SIGTERM
-        orca.wait(timeout=20)
-        speechd.terminate()
-        speechd.wait(timeout=20)
+        self.said_after(count, "D, sprich: D Dur")
+
+
+def main():
+    global PROGRAM
+    PROGRAM = sys.argv[1]
+    # A call to a program that no longer answers fails after 5 s instead of
+    # D-Bus's 25; a test that hangs all the same says where before CTest ends it.
+    Atspi.set_timeout(5000, 15000)
+    faulthandler.dump_traceback_later(280, exit=True)
+    loader = unittest.TestLoader()
+    suite = unittest.TestSuite(loader.loadTestsFromTestCase(case)
+                               for case in (AtStart, Window, Orca))
+    result = unittest.TextTestRunner(verbosity=2, stream=sys.stdout).run(suite)
+    return 0 if result.wasSuccessful() else 1
 
 
 if __name__ == "__main__":

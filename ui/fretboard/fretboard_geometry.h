@@ -30,7 +30,7 @@ constexpr QRect fingerNumber(int k, int f)
 
 constexpr QRect openMark(int k)
 {
-    // Not evenly spaced, as designed.
+    // Not evenly spaced: the "o" marks sit where the original drawing put them.
     constexpr int tops[] = {128, 160, 192, 226, 256, 290};
     return {88, tops[k - 1], 28, 33};
 }
