@@ -33,18 +33,22 @@ struct StringLook
     NamedColour openMarkColour;
     std::optional<NamedColour> fingerColour; // none: the window-text colour
     bool hasMuteMark;                        // only e', A and E have room for an X left of the nut
+    std::string_view
+        colourWord; // the line's colour in German, as the hints say it ("rot": "plus rote 3")
 };
 
 constexpr StringLook lookOf(GuitarString s)
 {
     switch (s) {
-    case GuitarString::HighE: return {"e'", NamedColour::Yellow, NamedColour::Yellow, {}, true};
-    case GuitarString::B: return {"h", NamedColour::Lime, NamedColour::Lime, {}, false};
-    case GuitarString::G: return {"g", NamedColour::Red, NamedColour::Red, {}, false};
-    case GuitarString::D: return {"d", NamedColour::Blue, NamedColour::Navy, {}, false};
-    case GuitarString::A: return {"A", NamedColour::Maroon, NamedColour::Maroon, {}, true};
+    // clang-format off
+    case GuitarString::HighE: return {"e'", NamedColour::Yellow, NamedColour::Yellow, {}, true, "gelb"};
+    case GuitarString::B: return {"h", NamedColour::Lime, NamedColour::Lime, {}, false, "grün"};
+    case GuitarString::G: return {"g", NamedColour::Red, NamedColour::Red, {}, false, "rot"};
+    case GuitarString::D: return {"d", NamedColour::Blue, NamedColour::Navy, {}, false, "blau"};
+    case GuitarString::A: return {"A", NamedColour::Maroon, NamedColour::Maroon, {}, true, "dunkelrot"};
     case GuitarString::LowE:
-        return {"E", NamedColour::Black, NamedColour::Black, NamedColour::White, true};
+        return {"E", NamedColour::Black, NamedColour::Black, NamedColour::White, true, "schwarz"};
+        // clang-format on
     }
     return {};
 }

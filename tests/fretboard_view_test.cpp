@@ -7,6 +7,7 @@
 #include "ui/fretboard/fretboard_view.h"
 #include "widget_test_support.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QSignalSpy>
@@ -293,16 +294,22 @@ private slots:
         }
     }
 
-    // The words themselves are board_model_test's; here, that the view keeps
-    // them up to date.
+    // The words themselves are board_model_test's; here, that a screen reader
+    // gets them for what the view shows now.
     void screenReadersHearTheDiagram()
     {
         FretboardView *view = m_form->board();
+        QAccessibleInterface *reader = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(reader);
         view->showDiagram(lookup(0, "F")->diagram); // something else first
+        const QString withF = reader->text(QAccessible::Description);
         view->showDiagram(lookup(1, "H7")->diagram);
-        QCOMPARE(view->accessibleDescription(), describeBoard(board::elementsOf(view->diagram())));
-        QVERIFY(view->accessibleDescription().startsWith("Barré mit Finger 1 im 2. Bund"));
-        QCOMPARE(view->accessibleName(), "Griffbrett");
+        const QString withH7 = reader->text(QAccessible::Description);
+        QCOMPARE(withH7, describeBoard(board::elementsOf(lookup(1, "H7")->diagram)));
+        QVERIFY(withH7 != withF);
+        QVERIFY(withH7.startsWith("Barré mit Finger 1 im 2. Bund"));
+        QCOMPARE(reader->text(QAccessible::Name), "Griffbrett");
+        QCOMPARE(reader->role(), QAccessible::Graphic);
     }
 
     void pressOnOneStringAndReleaseOnAnotherIsNoClick()

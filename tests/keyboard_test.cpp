@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(label(kSpokenLine)->text(), "E - Saite");
         QCOMPARE(label(kChordNameBox)->text(), "");
         QCOMPARE(withoutTextLines(windowState(form())), chord); // the board and list stay
-        QCOMPARE(form().announcer()->headline(), "E - Saite");
+        QCOMPARE(form().announcer()->message().headline, "E - Saite");
     }
 
     void aFocusedRowThatEmptiesHandsTheFocusToTheFirstRow()

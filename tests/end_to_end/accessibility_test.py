@@ -171,6 +171,11 @@ class Program:
     def focused(self):
         return next((p for p in self.parts() if has_state(p, Atspi.StateType.FOCUSED)), None)
 
+    def nameless_showing(self):
+        """The nodes a screen reader would offer without a name."""
+        return ["%s %r" % (p.get_role_name(), p.get_description()) for p in self.parts()
+                if has_state(p, Atspi.StateType.SHOWING) and not p.get_name()]
+
     def focused_name(self):
         node = self.focused()
         return node.get_name() if node is not None else None
@@ -238,13 +243,9 @@ class AtStart(unittest.TestCase):
         self.assertIsNotNone(main, "no main window frame")
         self.assertEqual(main.get_role_name(), "frame")
 
-    def test_no_decorative_nameless_nodes(self):
-        parts = self.program.parts()
-        # The announcer has no text until something is shown.
-        nameless = [p.get_role_name() for p in parts if not p.get_name()
-                    and not p.get_description() and p.get_role_name() != "notification"]
-        roles = sorted({p.get_role_name() for p in parts})
-        self.assertEqual(nameless, [], "roles %s" % roles)
+    def test_no_decorative_or_nameless_nodes(self):
+        roles = sorted({p.get_role_name() for p in self.program.parts()})
+        self.assertEqual(self.program.nameless_showing(), [], "roles %s" % roles)
         self.assertNotIn("filler", roles)
 
     def test_space_and_return_press_info_and_return_presses_ok(self):
@@ -290,15 +291,36 @@ class Window(ProgramTestCase):
         hints = [w.by_description("Hinweis, Zeile %d" % i) for i in range(1, 11)]
         listed = ["%s|%s" % (w.caption(i + 1).get_name(), h.get_name())
                   for i, h in enumerate(hints)]
-        self.assertEqual(listed[:3], ["D|", "Dm|plus gelbe 1", "D7|plus grüne 1"])
+        # Beside the colour it names a string by, a hint names it in words.
+        self.assertEqual(listed[:3], ["D|", "Dm|plus gelbe 1: e'-Saite, 1. Bund",
+                                      "D7|plus grüne 1: h-Saite, 1. Bund"])
         self.assertEqual(listed[6:], ["|"] * 4)
-        self.assertEqual(w.caption(3).get_description(), "Akkord, Zeile 3: plus grüne 1")
+        self.assertEqual(w.caption(3).get_description(),
+                         "Akkord, Zeile 3: plus grüne 1: h-Saite, 1. Bund")
         with_d = board.get_description()
         self.assertNotEqual(with_d, blank)
         self.assertIn("h: 3. Bund, Finger 3.", with_d)
         press(w.caption(3))
         with_d7 = poll(lambda: board.get_description() != with_d and board.get_description())
         self.assertIn("h: 1. Bund, Finger 1.", with_d7 or "")
+
+    def test_no_nameless_node_after_a_root_a_row_or_reset(self):
+        w = self.program
+        press(w.by_name("D", "push button"))
+        self.assertTrue(poll(lambda: w.chord_name() == "D"))
+        poll(lambda: not w.nameless_showing())
+        self.assertEqual(w.nameless_showing(), [], "after D")
+        press(w.caption(3))
+        self.assertTrue(poll(lambda: w.chord_name() == "D7"))
+        self.assertEqual(w.nameless_showing(), [], "after D7")
+        press(w.by_description("Alles zurücksetzen"))
+        self.assertTrue(poll(lambda: w.chord_name() == ""))
+        poll(lambda: not w.nameless_showing())
+        self.assertEqual(w.nameless_showing(), [], "after reset")
+        # Nothing of the chord before stays.
+        notification = next(p for p in w.parts() if p.get_role_name() == "notification")
+        self.assertNotIn("D7", notification.get_name() + notification.get_description())
+        self.assertEqual(w.by_name("Griffbrett").get_description(), "Kein Akkord angezeigt.")
 
     def test_tab_order(self):
         w = self.program

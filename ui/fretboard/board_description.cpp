@@ -69,4 +69,21 @@ QString describeBoard(const std::vector<board::Element> &elements)
     return parts.join(u' ');
 }
 
+QString stringInWords(GuitarString s)
+{
+    return fromUtf8(lookOf(s).name) + QStringLiteral("-Saite");
+}
+
+QString stringWithColour(GuitarString s)
+{
+    return stringInWords(s) + QStringLiteral(", ") + fromUtf8(lookOf(s).colourWord);
+}
+
+QString toneInWords(GuitarString s, int fret)
+{
+    if (fret == 0)
+        return stringInWords(s) + QStringLiteral(" leer");
+    return stringInWords(s) + QStringLiteral(", %1. Bund").arg(fret);
+}
+
 } // namespace griffkompass

@@ -13,4 +13,13 @@ namespace griffkompass {
 // "Kein Akkord angezeigt." when the board shows no chord.
 QString describeBoard(const std::vector<board::Element> &elements);
 
+// A string in words: "g-Saite".
+QString stringInWords(GuitarString s);
+// The string with its line's colour, for a reader who tells the colours
+// apart badly or not at all: "g-Saite, rot".
+QString stringWithColour(GuitarString s);
+// A tone on a string: "g-Saite, 3. Bund"; fret 0 is the open string,
+// "h-Saite leer".
+QString toneInWords(GuitarString s, int fret);
+
 } // namespace griffkompass

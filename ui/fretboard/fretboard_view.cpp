@@ -7,8 +7,11 @@
 #include "ui/keyboard_focus.h"
 #include "ui/utf8_text.h"
 
+#include <QAccessible>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -41,8 +44,6 @@ FretboardView::FretboardView(QWidget *parent)
       m_barreFont(designFont(FontFamily::Arial, 32, true))
 {
     setObjectName(QStringLiteral("FretboardView"));
-    setAccessibleName(QStringLiteral("Griffbrett"));
-    setAccessibleDescription(describeBoard(m_elements));
     setGeometry(board::kBounds);
     setMouseTracking(true); // the hand cursor shows only over a string
 }
@@ -51,7 +52,10 @@ void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
     m_elements = board::elementsOf(diagram);
-    setAccessibleDescription(describeBoard(m_elements));
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     update();
 }
 
@@ -63,6 +67,27 @@ std::optional<GuitarString> FretboardView::stringAt(QPoint pos) const
             return e.string;
     }
     return std::nullopt;
+}
+
+// Each string's line and name tell the string and its colour in words.
+bool FretboardView::event(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QPoint inWindow = help->pos() + board::kBounds.topLeft();
+    for (const board::Element &e : m_elements) {
+        const bool names =
+            e.kind == board::ElementKind::ClickArea || e.kind == board::ElementKind::NameCell;
+        if (names && e.box.contains(inWindow)) {
+            QToolTip::showText(help->globalPos(), stringWithColour(*e.string), this,
+                               e.box.translated(-board::kBounds.topLeft()));
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void FretboardView::paintEvent(QPaintEvent *)

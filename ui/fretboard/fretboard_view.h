@@ -36,6 +36,7 @@ signals:
     void stringChosen(griffkompass::GuitarString string);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

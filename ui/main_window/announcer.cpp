@@ -10,21 +10,16 @@ void Announcer::notify(int event)
     QAccessible::updateAccessibility(&e);
 }
 
-void Announcer::announce(const QString &headline, const QString &details)
+void Announcer::announce(std::function<Message()> words)
 {
-    m_headline = headline;
-    m_details = details;
-    if (!QAccessible::isActive()) {
-        m_shown = true;
+    const bool wasShown = isShown();
+    m_words = std::move(words);
+    if (!QAccessible::isActive())
         return;
-    }
-    if (m_shown) {
-        m_shown = false;
+    if (wasShown)
         notify(QAccessible::ObjectHide);
-    }
     notify(QAccessible::NameChanged);
     notify(QAccessible::DescriptionChanged);
-    m_shown = true;
     notify(QAccessible::ObjectShow);
 }
 

@@ -3,32 +3,38 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace griffkompass {
 
 // Tells a screen reader what the window now shows, without taking the focus.
 // Screen readers speak a notification when it appears, so each message hides
-// this invisible notification and shows it again with the new text. It has
-// no widget and draws nothing.
+// this invisible notification and shows it again. Its words are made only
+// when a reader asks for them, and nothing is sent while none listens. It
+// has no widget and draws nothing.
 class Announcer : public QObject
 {
     Q_OBJECT
 
 public:
+    struct Message
+    {
+        QString headline; // spoken first
+        QString details;
+    };
+
     using QObject::QObject;
 
-    // `headline` is spoken first, then `details`.
-    void announce(const QString &headline, const QString &details);
+    // `words` is called when a screen reader reads the message.
+    void announce(std::function<Message()> words);
 
-    const QString &headline() const { return m_headline; }
-    const QString &details() const { return m_details; }
-    bool isShown() const { return m_shown; }
+    Message message() const { return m_words ? m_words() : Message{}; }
+    bool isShown() const { return bool(m_words); }
 
 private:
     void notify(int event);
 
-    QString m_headline;
-    QString m_details;
-    bool m_shown = false;
+    std::function<Message()> m_words;
 };
 
 } // namespace griffkompass

@@ -14,6 +14,16 @@ QStringList HelpOverlay::lines() const
     return result;
 }
 
+QString HelpOverlay::readableText() const
+{
+    QStringList readable;
+    for (const QString &line : lines()) {
+        if (const QString trimmed = line.trimmed(); !trimmed.isEmpty())
+            readable << trimmed;
+    }
+    return readable.join(u'\n');
+}
+
 QSize HelpOverlay::sizeHint() const
 {
     const QFontMetrics metrics(font());

@@ -16,6 +16,9 @@ public:
 
     // The lines as drawn.
     QStringList lines() const;
+    // The lines as a screen reader should read them: without the blanks that
+    // pad them and without the empty ones.
+    QString readableText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

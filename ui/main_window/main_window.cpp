@@ -3,23 +3,30 @@
 #include "chords/chord_catalogue.h"
 #include "ui/build_settings.h"
 #include "ui/design_colours.h"
+#include "ui/fretboard/board_description.h"
 #include "ui/fretboard/fretboard_view.h"
 #include "ui/label_layout.h"
 #include "ui/main_window/announcer.h"
 #include "ui/main_window/clickable_label.h"
 #include "ui/main_window/help_overlay.h"
+#include "ui/main_window/hint_words.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/shape_widget.h"
 #include "ui/utf8_text.h"
 #include "ui/window_placement.h"
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QToolTip>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace griffkompass {
 
@@ -74,22 +81,21 @@ void MainWindow::selectRoot(RootNote root)
         QLabel *caption = m_captions[std::size_t(i)];
         QLabel *hint = m_hints[std::size_t(i)];
         setTextColour(caption, nameColour);
-        caption->setText(fromUtf8(preset.caption));
-        hint->setText(fromUtf8(preset.hint));
+        setShownText(caption, fromUtf8(preset.caption));
+        setShownText(hint, fromUtf8(preset.hint));
         if (preset.hintColour)
             setTextColour(hint, toQColor(*preset.hintColour));
-        describeRow(i);
     }
     updateRowFocus();
-    announceChord(fromUtf8(base.letter), fromUtf8(base.spoken));
+    tellListenersTheListChanged();
+    announceChord();
 }
 
 void MainWindow::showStringName(GuitarString string)
 {
     hideHelp();
-    const QString name = fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite");
-    setNameAndSpokenLine({}, name);
-    m_announcer->announce(name, {});
+    setNameAndSpokenLine({}, fromUtf8(lookOf(string).name) + QStringLiteral(" - Saite"));
+    m_announcer->announce([this] { return Announcer::Message{m_spokenLine->text(), {}}; });
 }
 
 // Text colours stay as they are: they do not show on empty labels, and the
@@ -103,6 +109,10 @@ void MainWindow::resetAll()
         setBackground(button, toQColor(NamedColour::Silver));
     m_board->showDiagram(BlankDiagram);
     clearList();
+    m_announcer->announce([this] {
+        return Announcer::Message{QStringLiteral("Alles zurückgesetzt."),
+                                  describeBoard(m_board->elements())};
+    });
 }
 
 // The row's caption is all the handler knows of what is selected.
@@ -114,7 +124,7 @@ void MainWindow::selectRow(int row)
     if (const auto entry = lookup(row, caption->text().toStdString())) {
         setNameAndSpokenLine(fromUtf8(entry->caption), fromUtf8(entry->spoken));
         m_board->showDiagram(entry->diagram);
-        announceChord(fromUtf8(entry->caption), fromUtf8(entry->spoken));
+        announceChord();
     }
 }
 
@@ -129,6 +139,7 @@ void MainWindow::showHelp()
     m_helpOverlay->setText(text);
     m_helpOverlay->adjustSize();
     m_helpOverlay->show();
+    m_announcer->announce([this] { return Announcer::Message{m_helpOverlay->readableText(), {}}; });
 }
 
 void MainWindow::hideHelp() { m_helpOverlay->hide(); }
@@ -167,38 +178,100 @@ void MainWindow::highlightRow(std::optional<int> row)
 void MainWindow::clearList()
 {
     for (int i = 0; i < kListRowCount; ++i) {
-        m_captions[std::size_t(i)]->clear();
-        m_hints[std::size_t(i)]->clear();
-        describeRow(i);
+        setShownText(m_captions[std::size_t(i)], {});
+        setShownText(m_hints[std::size_t(i)], {});
     }
     updateRowFocus();
+    tellListenersTheListChanged();
 }
 
 void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken)
 {
-    m_chordNameBox->setText(name);
-    m_spokenLine->setText(spoken);
+    setShownText(m_chordNameBox, name);
+    setShownText(m_spokenLine, spoken);
 }
 
-// A row's caption tells a screen reader its chord, its place and its hint.
-void MainWindow::describeRow(int row)
+// What is shown now, in the words a screen reader says: the chord's name
+// and how to say it, then the fingering; or that the board is empty.
+void MainWindow::announceChord()
 {
-    const QString place = QString::fromUtf8(layout::kCaption.accessibleDescription).arg(row + 1);
+    m_announcer->announce([this] {
+        if (m_chordNameBox->text().isEmpty())
+            return Announcer::Message{describeBoard(m_board->elements()), {}};
+        return Announcer::Message{m_chordNameBox->text() + QStringLiteral(", ") +
+                                      m_spokenLine->text(),
+                                  describeBoard(m_board->elements())};
+    });
+}
+
+// A label that empties or fills also leaves or joins what screen readers see.
+void MainWindow::setShownText(QLabel *label, const QString &text)
+{
+    const bool wasEmpty = label->text().isEmpty();
+    label->setText(text);
+    if (QAccessible::isActive() && wasEmpty != text.isEmpty()) {
+        QAccessibleEvent shown(label,
+                               text.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    }
+}
+
+// The captions' descriptions carry their rows' hints; screen readers that
+// keep what they read hear that they changed.
+void MainWindow::tellListenersTheListChanged()
+{
+    if (!QAccessible::isActive())
+        return;
+    for (ClickableLabel *caption : m_captions) {
+        QAccessibleEvent changed(caption, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
+}
+
+std::optional<int> MainWindow::captionRow(const QWidget *label) const
+{
+    const auto at = std::ranges::find(m_captions, label);
+    return at == m_captions.end() ? std::nullopt : std::optional(int(at - m_captions.begin()));
+}
+
+std::optional<int> MainWindow::hintRow(const QWidget *label) const
+{
+    const auto at = std::ranges::find(m_hints, label);
+    return at == m_hints.end() ? std::nullopt : std::optional(int(at - m_hints.begin()));
+}
+
+QString MainWindow::hintForListener(int row) const
+{
     const QString hint = m_hints[std::size_t(row)]->text();
-    m_captions[std::size_t(row)]->setAccessibleDescription(
-        hint.isEmpty() ? place : place + QStringLiteral(": ") + hint);
-}
-
-void MainWindow::announceChord(const QString &name, const QString &spoken)
-{
-    m_announcer->announce(name + QStringLiteral(", ") + spoken, m_board->accessibleDescription());
+    if (hint.isEmpty())
+        return hint;
+    const QString words =
+        hintInWords(m_captions[0]->text(), row, m_captions[std::size_t(row)]->text());
+    return words.isEmpty() ? hint : hint + QStringLiteral(": ") + words;
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
         returnFocusToInfo();
+    if (event->type() == QEvent::ToolTip) {
+        if (const auto row = hintRow(qobject_cast<QWidget *>(watched)))
+            return showHintWords(*row, *static_cast<QHelpEvent *>(event));
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// A hint names its string by colour; the tooltip names it in words.
+bool MainWindow::showHintWords(int row, const QHelpEvent &event)
+{
+    const QString words =
+        hintInWords(m_captions[0]->text(), row, m_captions[std::size_t(row)]->text());
+    if (m_hints[std::size_t(row)]->text().isEmpty() || words.isEmpty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event.globalPos(), words, m_hints[std::size_t(row)]);
+    return true;
 }
 
 // Back to how the window stands while only the mouse is used: Info holds the

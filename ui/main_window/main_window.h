@@ -8,6 +8,7 @@
 #include <array>
 #include <optional>
 
+class QHelpEvent;
 class QLabel;
 class QPushButton;
 
@@ -41,6 +42,12 @@ public:
     // What screen readers see of the window, in stacking order: every
     // control but the bands and frames, and the announcer.
     QList<QObject *> accessibleParts() const;
+    // The list as screen readers read it: the row a caption or hint stands
+    // in, and a row's hint with its string and fret in words beside the
+    // colour it names them by ("plus rote 3: g-Saite, 3. Bund").
+    std::optional<int> captionRow(const QWidget *label) const;
+    std::optional<int> hintRow(const QWidget *label) const;
+    QString hintForListener(int row) const;
 
     // The click handlers, public so that tests and tools can drive them.
     void selectRoot(RootNote root);
@@ -63,8 +70,10 @@ private:
     void buildKeyboard();
     void returnFocusToInfo();
     void updateRowFocus();
-    void describeRow(int row);
-    void announceChord(const QString &name, const QString &spoken);
+    void announceChord();
+    bool showHintWords(int row, const QHelpEvent &event);
+    void setShownText(QLabel *label, const QString &text);
+    void tellListenersTheListChanged();
     void hideHelp();
     void requestAbout();
     void highlightRow(std::optional<int> row);

@@ -16,8 +16,8 @@ QAccessibleInterface *AnnouncerAccessible::parent() const
 QString AnnouncerAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
-    case QAccessible::Name: return announcer()->headline();
-    case QAccessible::Description: return announcer()->details();
+    case QAccessible::Name: return announcer()->message().headline;
+    case QAccessible::Description: return announcer()->message().details;
     default: return {};
     }
 }
