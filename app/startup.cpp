@@ -3,6 +3,7 @@
 #include "app/app_identity.h"
 #include "app/display_check.h"
 #include "app/program.h"
+#include "ui/about_box/accessible/about_box_accessibility.h"
 #include "ui/design_fonts.h"
 #include "ui/main_window/accessible/main_window_accessibility.h"
 
@@ -24,6 +25,7 @@ void prepareApplication(QApplication &)
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
     installFontSubstitutes();
     installMainWindowAccessibility();
+    installAboutBoxAccessibility();
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)

@@ -8,6 +8,7 @@
 #include "widget_test_support.h"
 #include "window_state.h"
 
+#include <QAccessible>
 #include <QImageReader>
 #include <QPushButton>
 #include <QtTest>
@@ -299,6 +300,42 @@ private slots:
                 focusable << w->objectName();
         }
         QCOMPARE(focusable, QStringList{kOkButton});
+    }
+
+    // A screen reader reads an alert's labels when it opens, so every line
+    // of the box must be a label of its own, in reading order, tied to nothing.
+    void aboutBoxReadsAsAnAlertWithItsLogoTextsAndOk()
+    {
+        about().showAbout();
+        QVERIFY(QTest::qWaitForWindowExposed(&about()));
+        QAccessibleInterface *box = QAccessible::queryAccessibleInterface(&about());
+        QVERIFY(box);
+        QCOMPARE(box->role(), QAccessible::AlertMessage);
+        QCOMPARE(box->text(QAccessible::Name), "Info Tonello System");
+
+        using Child = std::pair<QAccessible::Role, QString>;
+        QList<Child> children;
+        for (int i = 0; i < box->childCount(); ++i) {
+            const QAccessibleInterface *child = box->child(i);
+            children << Child{child->role(), child->text(QAccessible::Name)};
+            if (child->role() == QAccessible::StaticText)
+                QVERIFY2(child->relations().isEmpty(), qPrintable(children.last().second));
+        }
+        const QList<Child> expected = {
+            {QAccessible::Graphic, "Logo Tonello System"},
+            {QAccessible::StaticText, "Ein Griffkompass für den Anfangsunterricht Gitarre"},
+            {QAccessible::StaticText, "Freeware"},
+            {QAccessible::StaticText, QString::fromUtf8(settings::kContactEmail)},
+            {QAccessible::StaticText, QString::fromUtf8(settings::kMakerWebAddress)},
+            {QAccessible::StaticText, QString::fromUtf8(settings::kCopyright)},
+            {QAccessible::StaticText, "Version 1.0"},
+            {QAccessible::Button, "OK"},
+        };
+        QCOMPARE(children, expected);
+
+        QAccessibleInterface *ok = QAccessible::queryAccessibleInterface(okButton());
+        QTRY_VERIFY(ok->state().focused);
+        QCOMPARE(box->focusChild(), ok);
     }
 
     void logoIsAJpegOf100By95InBothWindowsAndTheIconIs16By16()

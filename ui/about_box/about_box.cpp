@@ -54,6 +54,7 @@ void AboutBox::buildControls()
     logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
+    logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
 
     for (const layout::LabelLayout &look : kLabels)
         layout::makeLabel(look, this);

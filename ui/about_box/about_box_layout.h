@@ -10,6 +10,8 @@
 namespace griffkompass::layout::about {
 
 inline constexpr QRect kLogo{8, 8, 105, 97};
+// What a screen reader calls the logo, which has no text of its own.
+inline constexpr char kLogoAccessibleName[] = "Logo Tonello System";
 
 inline constexpr std::array<LabelLayout, 6> kLabels = {{
     {.name = "Label1",
