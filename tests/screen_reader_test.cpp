@@ -159,12 +159,12 @@ private slots:
         QCOMPARE(tooltipAt(view, where - board::kBounds.topLeft()), tooltip);
     }
 
-    // A control that shows nothing is not offered; a caption is a button
-    // only while it holds a chord.
+    // A control that shows nothing is not offered: a caption is offered as a
+    // button only while it holds a chord.
     void noNamelessNodeInAnyState()
     {
         QCOMPARE(namelessNodes(), QStringList());
-        QCOMPARE(reader(label(kCaptions[0]))->role(), QAccessible::StaticText);
+        QVERIFY(reader(label(kCaptions[0]))->state().invisible);
         for (int root = 0; root < 7; ++root) {
             clickRoot(root);
             QVERIFY2(namelessNodes().isEmpty(), qPrintable(namelessNodes().join(u' ')));
@@ -173,11 +173,13 @@ private slots:
                 QVERIFY2(namelessNodes().isEmpty(), qPrintable(namelessNodes().join(u' ')));
             }
         }
-        QCOMPARE(reader(label(kCaptions[0]))->role(), QAccessible::PushButton);
-        QCOMPARE(reader(label(kCaptions[5]))->role(), QAccessible::StaticText); // empty after H
+        QAccessibleInterface *first = reader(label(kCaptions[0]));
+        QCOMPARE(first->role(), QAccessible::PushButton);
+        QVERIFY(!first->state().invisible);
+        QVERIFY(reader(label(kCaptions[5]))->state().invisible); // empty after H
         click(label(kResetLabel));
         QCOMPARE(namelessNodes(), QStringList());
-        QCOMPARE(reader(label(kCaptions[0]))->role(), QAccessible::StaticText);
+        QVERIFY(first->state().invisible);
     }
 
     // What the notification says at the moments that show no chord.
@@ -197,12 +199,12 @@ private slots:
                                   << "";
         QTest::newRow("help")
             << "help"
-            << "Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde.\n"
-               "Merke dir als kleine Eselsbrücke:\n"
+            << "Der Griffkompass von Tonello hilft dir beim Erlernen der ersten Akkorde. "
+               "Merke dir als kleine Eselsbrücke: "
                "Bei den Akkorden oben rechts, ändert sich immer nur ein Ton - im Vergleich "
-               "zum Grundakkord.\n"
-               "X - vor einer Saite - Ton darf nicht gespielt werden\n"
-               "(X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht.\n"
+               "zum Grundakkord. "
+               "X - vor einer Saite - Ton darf nicht gespielt werden "
+               "(X) - Lass deine Ohren entscheiden, ob du ihn mitspielst oder nicht. "
                "Klick mich und ich bin  wieder weg!"
             << "";
     }

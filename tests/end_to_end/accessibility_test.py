@@ -7,14 +7,10 @@ and with-accessibility-bus:  accessibility_test.py PROGRAM
 Every wait polls with a time limit."""
 
 import faulthandler
-import html
 import os
 import re
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -23,8 +19,12 @@ import gi
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
 
+from german_orca import GermanOrca  # noqa: E402
+
 PROGRAM = None  # from the command line
 TITLE = " Griffkompass - Tonello System"
+# What Orca says of the keys it hears typed.
+KEY_ECHO = {"Umschalt links", "Leerzeichen", "Enter", "Tab"}
 ABOUT_TITLE = "Info Tonello System"
 
 
@@ -387,76 +387,32 @@ class Window(ProgramTestCase):
         self.assertTrue(w.about_shown(), "Escape closed the about box")
 
 
-def spoken(log):
-    try:
-        with open(log, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-    except FileNotFoundError:
-        return []
-    # What the client sent; the text to speak stands between SPEAK and ".".
-    lines = [html.unescape(re.sub(r"<[^>]+>", "", s)).strip()
-             for s in re.findall(r"\d+:DATA:\|(.*)", text)]
-    said, inside = [], False
-    for line in lines:
-        if line == "SPEAK":
-            inside = True
-        elif line == ".":
-            inside = False
-        elif inside:
-            said.append(line)
-    return said
-
-
 class Orca(ProgramTestCase):
-    """Orca with speech-dispatcher's dummy module and a silent audio driver,
-    in a private configuration."""
+    """Orca speaking German (tests/end_to_end/german_orca.py), and what it said."""
 
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.work = tempfile.mkdtemp(prefix="griffkompass-a11y-")
-        config = os.path.join(cls.work, "speechd")
-        logs = os.path.join(cls.work, "logs")
-        os.makedirs(config)
-        os.makedirs(logs)
-        with open(os.path.join(config, "speechd.conf"), "w") as f:
-            f.write('LogLevel 5\nAudioOutputMethod "libao"\nAddModule "dummy" "sd_dummy" ""\n'
-                    'DefaultModule dummy\n')
-        with open(os.path.join(cls.work, "libao"), "w") as f:
-            f.write("default_driver=null\n")
-        env = dict(os.environ, AO_CONFIG=os.path.join(cls.work, "libao"),
-                   XDG_CONFIG_HOME=os.path.join(cls.work, "config"),
-                   XDG_DATA_HOME=os.path.join(cls.work, "data"))
-        cls.speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", config,
-                                        "-L", logs, "-l", "5"], env=env,
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        cls.orca = subprocess.Popen(["orca", "-u", os.path.join(cls.work, "orca")], env=env,
-                                    start_new_session=True, stdout=subprocess.DEVNULL,
-                                    stderr=subprocess.DEVNULL)
-        cls.log = os.path.join(logs, "speech-dispatcher.log")
-        cls.started = poll(lambda: spoken(cls.log), 30)
+        try:
+            cls.orca = GermanOrca()
+        except BaseException:
+            super().tearDownClass()
+            raise
 
     @classmethod
     def tearDownClass(cls):
-        os.killpg(cls.orca.pid, signal.SIGKILL)  # Orca ignores SIGTERM
-        cls.orca.wait(timeout=20)
-        cls.speechd.terminate()
-        cls.speechd.wait(timeout=20)
-        shutil.rmtree(cls.work, ignore_errors=True)
+        cls.orca.stop()
         super().tearDownClass()
 
-    def setUp(self):
-        self.assertTrue(self.started, "Orca never spoke through speech-dispatcher")
-        super().setUp()
-
     def said_after(self, count, text):
-        said = poll(lambda: [s for s in spoken(self.log)[count:] if text in s], 20)
-        self.assertTrue(said, " / ".join(spoken(self.log)[count:]))
+        said = self.orca.wait_for(text, after=count)
+        self.assertTrue(said, "%r not among: %s" % (text, " / ".join(self.orca.spoken()[count:])))
+        return said
 
     def test_a_letter_key_is_spoken(self):
         for key, headline in (("c", "C, sprich: C Dur"), ("d", "D, sprich: D Dur")):
             with self.subTest(key=key):
-                count = len(spoken(self.log))
+                count = len(self.orca.spoken())
                 xdotool("key", key)
                 self.said_after(count, headline)
 
@@ -464,11 +420,100 @@ class Orca(ProgramTestCase):
         w = self.program
         xdotool("key", "c")
         poll(lambda: w.chord_name() == "C")
-        count = len(spoken(self.log))
+        count = len(self.orca.spoken())
         xdotool("key", "Tab", "Tab")  # from Info: C, D
         poll(lambda: w.focused_name() == "D")
         xdotool("key", "space")
         self.said_after(count, "D, sprich: D Dur")
+
+    def test_one_session_as_spoken(self):
+        """A learner's session by keys and clicks, and the German transcript of
+        what Orca said, from the first key to the last."""
+        w = self.program
+        start = len(self.orca.spoken())
+        shown = []  # the chords, in the order they were shown
+        steps = []  # (what was done, where the transcript stood before it)
+
+        def step(what, action, expect):
+            steps.append((what, len(self.orca.spoken())))
+            action()
+            self.said_after(steps[-1][1], expect)
+
+        # Every root by its letter, D last.
+        for letter in "CEFGAHD":
+            step("key " + letter.lower(), lambda: xdotool("key", letter.lower()),
+                 "%s, sprich: %s Dur" % (letter, letter))
+            shown.append(letter)
+        # Two rows by Shift+Tab and Space: from Info to "?", to the last row (D9), to D4.
+        xdotool("key", "shift+Tab", "shift+Tab")
+        self.assertTrue(poll(lambda: w.focused_name() == "D9"), w.focused_name())
+        step("space on D9", lambda: xdotool("key", "space"), "D9, sprich: D neun")
+        shown.append("D9")
+        xdotool("key", "shift+Tab")
+        self.assertTrue(poll(lambda: w.focused_name() == "D4"), w.focused_name())
+        step("space on D4", lambda: xdotool("key", "space"), "D4, sprich: D vier")
+        shown.append("D4")
+        # A string by Down on the board: back past rows 3 to 0.
+        for _ in range(5):
+            xdotool("key", "shift+Tab")
+        self.assertTrue(poll(lambda: w.focused_name() == "Griffbrett"), w.focused_name())
+        step("down on the board", lambda: xdotool("key", "Down"), "e' - Saite")
+        # An empty row: after G, row 5 holds nothing; a click there clears the board.
+        step("key g", lambda: xdotool("key", "g"), "G, sprich: G Dur")
+        shown.append("G")
+        step("click on the empty row 5", lambda: w.click(536, 211), "Kein Akkord angezeigt.")
+        # The help, by F1, and away with Escape.
+        step("F1", lambda: xdotool("key", "F1"), "Der Griffkompass von Tonello hilft dir")
+        xdotool("key", "Escape")
+        overlay = w.by_description("Hilfetext")
+        self.assertTrue(poll(lambda: not has_state(overlay, Atspi.StateType.SHOWING)))
+        step("click on reset", lambda: w.click(650, 374), "Alles zurückgesetzt.")
+        # Info and OK: the focus is on Info after the click.
+        self.assertTrue(poll(lambda: w.focused_name() == "Info"), w.focused_name())
+        step("Return on Info", lambda: xdotool("key", "Return"), "Freeware")
+        xdotool("windowactivate", "--sync", poll(lambda: window_id(ABOUT_TITLE)))
+        step("Return on OK", lambda: xdotool("key", "Return"), "Info")
+        # Whatever the steps made Orca say stands before what this key makes it say.
+        w.activate()
+        step("key c", lambda: xdotool("key", "c"), "C, sprich: C Dur")
+        shown.append("C")
+
+        said = self.orca.spoken()[start:]
+        transcript = []
+        for (what, at), (_, end) in zip(steps, steps[1:] + [(None, len(self.orca.spoken()))]):
+            transcript.append("[%s] %s" % (what, " / ".join(self.orca.spoken()[at:end])))
+        print("\n".join(["Orca's transcript:"] + transcript), flush=True)
+        text = " / ".join(said)
+
+        # Each chord shown, spoken as often as it was shown, with how to say it
+        # and the fingering right after the headline.
+        for chord in sorted(set(shown)):
+            headlines = [i for i, s in enumerate(said)
+                         if re.match(r"(Benachrichtigung )?%s, sprich:" % re.escape(chord), s)]
+            self.assertEqual(len(headlines), shown.count(chord), chord + ": " + text)
+            for i in headlines:
+                self.assertIn("Bund", " ".join(said[i:i + 2]), chord + " without its fingering")
+        # A focused row with its hint's string in words.
+        self.assertIn("e'-Saite leer", text)
+        self.assertIn("e'-Saite, 3. Bund", text)
+        # The help as clean lines.
+        help_line = next(s for s in said if "Der Griffkompass von Tonello" in s)
+        self.assertNotIn("\r", help_line)
+        self.assertNotIn("   ", help_line)
+        self.assertIn("Klick mich und ich bin  wieder weg!", help_line)
+        # Nothing doubled: no text twice in a row, but for Orca's echo of a
+        # key typed twice.
+        doubled = [a for a, b in zip(said, said[1:]) if a == b and a not in KEY_ECHO]
+        self.assertEqual(doubled, [])
+        # After reset nothing of the chords before, until the next one.
+        reset_at = next(at for what, at in steps if what == "click on reset")
+        after_reset = " / ".join(self.orca.spoken()[reset_at:steps[-1][1]])
+        for chord in set(shown) - {"C"}:
+            self.assertNotIn(chord + ", sprich", after_reset)
+        # Orca's own words are German.
+        self.assertIn("Druckknopf", text)
+        for english in ("push button", "notification", "frame"):
+            self.assertNotIn(english, text.lower())
 
 
 def main():

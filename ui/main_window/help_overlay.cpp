@@ -21,7 +21,7 @@ QString HelpOverlay::readableText() const
         if (const QString trimmed = line.trimmed(); !trimmed.isEmpty())
             readable << trimmed;
     }
-    return readable.join(u'\n');
+    return readable.join(u' ');
 }
 
 QSize HelpOverlay::sizeHint() const

@@ -16,8 +16,9 @@ public:
 
     // The lines as drawn.
     QStringList lines() const;
-    // The lines as a screen reader should read them: without the blanks that
-    // pad them and without the empty ones.
+    // The text as a screen reader should read it: the lines without the
+    // blanks that pad them and without the empty ones, in one run (Orca reads
+    // a notification only up to its first line break).
     QString readableText() const;
 
     QSize sizeHint() const override;

@@ -16,9 +16,12 @@ ClickableLabel *ClickableLabelAccessible::label() const
 
 bool ClickableLabelAccessible::showsNothing() const { return text(QAccessible::Name).isEmpty(); }
 
+// The role stays while the label empties and fills: Qt's bridge to the
+// desktop's accessibility bus cannot tell a reader that a role changed, and a
+// reader that met a caption empty would keep calling it text.
 QAccessible::Role ClickableLabelAccessible::role() const
 {
-    if (!label()->takesClicks() || showsNothing())
+    if (!label()->takesClicks())
         return QAccessible::StaticText;
     return label()->hasLinkRole() ? QAccessible::Link : QAccessible::PushButton;
 }

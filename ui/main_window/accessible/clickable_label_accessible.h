@@ -8,8 +8,8 @@ class ClickableLabel;
 
 // A label that takes clicks is a button (the home-page address a link) with a
 // Press action; one that nobody listens to is text. Its name is the text it
-// shows, unless it has a fixed name; while it shows nothing, a screen reader
-// is not offered it. A list row's caption has its place in the list as its
+// shows, unless it has a fixed name; while it shows nothing (an empty list
+// row), a screen reader is not offered it. A list row's caption has its place in the list as its
 // description, with the row's hint and the hint's string and fret in words:
 // "Akkord, Zeile 2: plus rote 3: g-Saite, 3. Bund".
 class ClickableLabelAccessible : public QAccessibleWidget
