@@ -1,15 +1,18 @@
 // What a click costs: a root button and a list row, each timed from the
 // mouse event until the window's repaint is done, in one process on the
-// offscreen platform.
+// offscreen platform unless QT_QPA_PLATFORM names another.
 //   click_bench [CLICKS]      prints medians and extremes
 //   click_bench --callgrind   one click of each under callgrind's client
 //                             requests: run with --instr-atstart=no
+// With GRIFFKOMPASS_BENCH_READY set to a file, the clicks begin once that
+// file exists: an accessibility client makes it when it has read the window.
 #include "app/program.h"
 #include "app/startup.h"
 #include "ui/fretboard/fretboard_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 
@@ -57,6 +60,20 @@ struct Stats
     double median, min, max;
 };
 
+// Waits, handling events, for the file GRIFFKOMPASS_BENCH_READY names.
+bool waitUntilReady()
+{
+    const QString ready = qEnvironmentVariable("GRIFFKOMPASS_BENCH_READY");
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready.isEmpty() && !QFileInfo::exists(ready)) {
+        if (waited.elapsed() > 120000)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
 Stats stats(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -67,7 +84,8 @@ Stats stats(std::vector<double> v)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     prepareApplication(app);
     Program program;
@@ -75,6 +93,10 @@ int main(int argc, char *argv[])
     MainWindow &form = program.mainWindow();
     if (!QTest::qWaitForWindowExposed(&form)) {
         std::fprintf(stderr, "the window was never exposed\n");
+        return 1;
+    }
+    if (!waitUntilReady()) {
+        std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;
     }
     const auto widget = [&](const char *name) { return form.findChild<QLabel *>(name); };

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(overlay->pos(), QPoint(60, 120));
         QCOMPARE(overlay->text(), QString());
         QVERIFY(!overlay->isVisible());
-        QCOMPARE(overlay->font().family(), "Times New Roman");
+        QCOMPARE(overlay->font().family(), requestedFamily(QStringLiteral("Times New Roman")));
         QCOMPARE(overlay->font().pixelSize(), 16);
     }
 

@@ -32,7 +32,7 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral(" Griffkompass - Tonello System"));
         QCOMPARE(form.size(), QSize(727, 415));
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.font().family(), testing::requestedFamily(QStringLiteral("MS Sans Serif")));
         QCOMPARE(form.font().pixelSize(), 11);
         QCOMPARE(form.palette().color(QPalette::Window), formColour(QApplication::palette()));
     }

@@ -5,9 +5,11 @@
 
 #include "app/startup.h"
 #include "ui/design_colours.h"
+#include "ui/design_fonts.h"
 #include "ui/fretboard/fretboard_geometry.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QStyle>
@@ -38,8 +40,22 @@ inline void clickString(QWidget *board, int k)
     click(board, board::stringLine(k).center() - board->pos());
 }
 
-// Where a label stands and how it is lettered. An empty size in `geometry`
-// means sized to its text. The caller returns when QTest::currentTestFailed().
+// The family a font asks for when the design names `designed`: the free face
+// itself where it is installed, else the design's name.
+inline QString requestedFamily(const QString &designed)
+{
+    static const QHash<QString, FontFamily> families{
+        {QStringLiteral("Arial"), FontFamily::Arial},
+        {QStringLiteral("Arial Black"), FontFamily::ArialBlack},
+        {QStringLiteral("Times New Roman"), FontFamily::TimesNewRoman},
+        {QStringLiteral("MS Sans Serif"), FontFamily::MsSansSerif}};
+    const auto family = families.constFind(designed);
+    return family == families.cend() ? designed : designFont(*family, 10).family();
+}
+
+// Where a label stands and how it is lettered, in the design's family names.
+// An empty size in `geometry` means sized to its text. The caller returns when
+// QTest::currentTestFailed().
 inline void compareBoxAndFont(const QLabel *label, QRect geometry, const QString &family,
                               int pixelSize, bool bold)
 {
@@ -49,7 +65,7 @@ inline void compareBoxAndFont(const QLabel *label, QRect geometry, const QString
     } else {
         QCOMPARE(label->geometry(), geometry);
     }
-    QCOMPARE(label->font().family(), family);
+    QCOMPARE(label->font().family(), requestedFamily(family));
     QCOMPARE(label->font().pixelSize(), pixelSize);
     QCOMPARE(label->font().bold(), bold);
 }

@@ -1,7 +1,10 @@
 #include "ui/design_fonts.h"
 
+#include <QFontDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <array>
 
 namespace griffkompass {
 
@@ -16,11 +19,36 @@ QString familyName(FontFamily family)
     }
     return {};
 }
+
+// The first substitute of each family (see installFontSubstitutes).
+QString freeFace(FontFamily family)
+{
+    return family == FontFamily::TimesNewRoman ? QStringLiteral("Liberation Serif")
+                                               : QStringLiteral("Liberation Sans");
+}
+
+// The free face where it is installed: fontconfig resolves a missing family's
+// name anew for every font made from it, a large part of start-up. The
+// design's name where it is not, for the substitutes below to map.
+const QString &requestedFamily(FontFamily family)
+{
+    static const std::array<QString, 4> names = [] {
+        const QStringList installed = QFontDatabase::families();
+        std::array<QString, 4> result;
+        for (FontFamily f : {FontFamily::Arial, FontFamily::ArialBlack, FontFamily::TimesNewRoman,
+                             FontFamily::MsSansSerif}) {
+            const QString face = freeFace(f);
+            result[std::size_t(f)] = installed.contains(face) ? face : familyName(f);
+        }
+        return result;
+    }();
+    return names[std::size_t(family)];
+}
 } // namespace
 
 QFont designFont(FontFamily family, int pixelSize, bool bold)
 {
-    QFont font(familyName(family));
+    QFont font(requestedFamily(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     return font;

@@ -422,8 +422,13 @@ void MainWindow::buildKeyboard()
         chain << button;
     chain << m_resetLabel << m_link;
     for (QWidget *w : chain) {
-        if (w != m_infoButton)
+        if (w != m_infoButton) {
+            // Qt gives a text label polished while it takes the focus a text
+            // document of its own, costly at start-up; polished first, the
+            // label makes one only when it gets the focus, and draws the same.
+            w->ensurePolished();
             w->setFocusPolicy(Qt::TabFocus);
+        }
     }
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
