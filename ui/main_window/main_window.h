@@ -65,6 +65,7 @@ protected:
 private:
     void buildLayout();
     void buildKeyboard();
+    void followDesktopColours();
     void returnFocusToInfo();
     void updateRowFocus();
     void describeRow(int row);
