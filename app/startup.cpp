@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "accessibility.h"
+#include "activation_echo_filter.h"
 #include "app_identity.h"
 #include "design_fonts.h"
 #include "display_check.h"
@@ -14,7 +15,7 @@
 
 namespace griffkompass {
 
-void prepareApplication(QApplication &)
+void prepareApplication(QApplication &app)
 {
     // The title the desktop shows for the program. Not the display name:
     // Qt would append that to every window caption.
@@ -24,6 +25,8 @@ void prepareApplication(QApplication &)
     QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
     installFontSubstitutes();
     installAccessibility();
+    static ActivationEchoFilter activationEchoFilter;
+    app.installNativeEventFilter(&activationEchoFilter);
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
