@@ -138,7 +138,13 @@ QMargins expectedFrame(QWidget &window)
 
 void centreFrameOver(QWidget &window, const QRect &over, const QRect &within)
 {
-    const QMargins frame = expectedFrame(window);
+    // The window manager counts in the screen's pixels, Qt's geometry in
+    // its own scaled ones (QT_SCALE_FACTOR).
+    const QMargins device = expectedFrame(window);
+    const qreal scale = window.devicePixelRatioF();
+    const auto scaled = [scale](int pixels) { return qRound(pixels / scale); };
+    const QMargins frame(scaled(device.left()), scaled(device.top()), scaled(device.right()),
+                         scaled(device.bottom()));
     const QPoint frameTopLeft = centredTopLeft(over, window.size().grownBy(frame), within);
     // The window was created above, so Qt places its client area.
     window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
