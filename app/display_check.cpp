@@ -37,11 +37,14 @@ const char *argument(int argc, char **argv, std::string_view name)
 }
 
 // Opens and closes a connection as Qt's xcb platform would: this also
-// catches a refused authorisation.
+// catches a refused authorisation. A screen number the server does not have
+// (":0.1" on a server with one screen) opens too, but Qt aborts on it.
 bool x11Opens(const char *display)
 {
-    xcb_connection_t *c = xcb_connect(display, nullptr);
-    const bool ok = xcb_connection_has_error(c) == 0;
+    int screen = 0;
+    xcb_connection_t *c = xcb_connect(display, &screen);
+    const bool ok = xcb_connection_has_error(c) == 0 && screen >= 0 &&
+                    screen < xcb_setup_roots_length(xcb_get_setup(c));
     xcb_disconnect(c);
     return ok;
 }
@@ -73,10 +76,14 @@ bool waylandOpens(const char *display)
     return ok;
 }
 
-// A display name as the message shows it: on one line, whatever it holds.
+// A display name as the message shows it: on one line, whatever it holds,
+// and short enough to read.
 QString shown(const char *value)
 {
+    constexpr qsizetype kLongest = 60;
     QString text = QString::fromLocal8Bit(value);
+    if (text.size() > kLongest)
+        text = text.left(kLongest - 1) + QChar(u'…');
     for (QChar &c : text) {
         if (!c.isPrint())
             c = u'?';
@@ -88,7 +95,9 @@ QString shown(const char *value)
 
 std::optional<QString> unusableDisplay(int argc, char **argv)
 {
+    // Where each value came from, as the message names it.
     const char *x11 = argument(argc, argv, "-display");
+    const QString x11Source = x11 ? QStringLiteral("-display ") : QStringLiteral("DISPLAY=");
     if (!x11)
         x11 = variable("DISPLAY");
     const char *wayland = variable("WAYLAND_DISPLAY");
@@ -96,6 +105,8 @@ std::optional<QString> unusableDisplay(int argc, char **argv)
     bool tryX11 = true;
     bool tryWayland = true;
     const char *platform = argument(argc, argv, "-platform");
+    const QString platformSource =
+        platform ? QStringLiteral("-platform ") : QStringLiteral("QT_QPA_PLATFORM=");
     if (!platform)
         platform = variable("QT_QPA_PLATFORM");
     if (platform) {
@@ -111,17 +122,24 @@ std::optional<QString> unusableDisplay(int argc, char **argv)
         }
     }
     if (!(tryX11 && x11) && !(tryWayland && wayland)) {
-        return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber es ist keine "
-                              "Anzeige da (weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt).");
+        const QString noDisplay = QStringLiteral(
+            "Griffkompass braucht eine grafische Oberfläche, aber es ist keine Anzeige da (%1).");
+        if (tryX11 && tryWayland)
+            return noDisplay.arg(QStringLiteral("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt"));
+        // The platform asked for rules out the display that is there.
+        return noDisplay.arg(
+            QStringLiteral("%1 ist nicht gesetzt, und %2%3 verlangt es")
+                .arg(tryX11 ? QStringLiteral("DISPLAY") : QStringLiteral("WAYLAND_DISPLAY"),
+                     platformSource, shown(platform)));
     }
     if ((tryX11 && x11 && x11Opens(x11)) || (tryWayland && wayland && waylandOpens(wayland)))
         return std::nullopt;
 
     QStringList tried;
     if (tryX11 && x11)
-        tried << QStringLiteral("DISPLAY=%1").arg(shown(x11));
+        tried << x11Source + shown(x11);
     if (tryWayland && wayland)
-        tried << QStringLiteral("WAYLAND_DISPLAY=%1").arg(shown(wayland));
+        tried << QStringLiteral("WAYLAND_DISPLAY=") + shown(wayland);
     return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber die Anzeige "
                           "lässt sich nicht öffnen (%1).")
         .arg(tried.join(QStringLiteral(", ")));

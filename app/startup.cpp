@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/activation_echo_filter.h"
 #include "app/app_identity.h"
 #include "app/display_check.h"
 #include "app/program.h"
@@ -15,7 +16,7 @@
 
 namespace griffkompass {
 
-void prepareApplication(QApplication &)
+void prepareApplication(QApplication &app)
 {
     // The title the desktop shows for the program. Not the display name:
     // Qt would append that to every window caption.
@@ -26,6 +27,8 @@ void prepareApplication(QApplication &)
     installFontSubstitutes();
     installMainWindowAccessibility();
     installAboutBoxAccessibility();
+    static ActivationEchoFilter activationEchoFilter;
+    app.installNativeEventFilter(&activationEchoFilter);
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)

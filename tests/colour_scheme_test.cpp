@@ -6,6 +6,7 @@
 #include "designed_controls.h"
 #include "widget_test_support.h"
 
+#include <QStyleFactory>
 #include <QtTest>
 
 using namespace griffkompass;
@@ -154,6 +155,36 @@ private slots:
         QCOMPARE(fillOf(image, kHeading1).name(), "#e3e3e3");
         QCOMPARE(fillOf(image, kCaptionRow0).name(), "#ffff00");
         checkTextsAfterD(image);
+    }
+
+    // The desktop's way, as qt6ct switches a running program: a new style,
+    // the new palette for the application and then for every widget, one by
+    // one. The window keeps its own colours and comes back as it was.
+    void followsADesktopThatGivesEveryWidgetItsPalette()
+    {
+        const auto switchTo = [](const QPalette &palette) {
+            QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+            QApplication::setPalette(palette);
+            for (QWidget *w : QApplication::allWidgets())
+                w->setPalette(palette);
+        };
+        Program program;
+        const QImage before = windowAfterD(program);
+        program.aboutBox().showAbout();
+        const QImage aboutBefore = grabImage(program.aboutBox());
+
+        switchTo(schemePalette(kDarker));
+        QTRY_COMPARE(fillOf(grabImage(program.mainWindow()), kCaptionRow0).name(), "#ffff00");
+        const QImage dark = grabImage(program.mainWindow());
+        QCOMPARE(fillOf(dark, kNameCellE).name(), "#b4b4b4");
+        QCOMPARE(fillOf(dark, kCaptionRow1).name(), "#b4b4b4");
+        QCOMPARE(fillOf(dark, kHeading1).name(), "#e3e3e3");
+        checkTextsAfterD(dark);
+        QCOMPARE(fillOf(grabImage(program.aboutBox()), kAboutDescriptionBox).name(), "#808000");
+
+        switchTo(QApplication::style()->standardPalette());
+        QTRY_VERIFY(grabImage(program.mainWindow()) == before);
+        QCOMPARE(grabImage(program.aboutBox()), aboutBefore);
     }
 };
 

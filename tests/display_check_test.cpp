@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 using namespace griffkompass;
 
@@ -49,6 +50,7 @@ class DisplayCheckTest : public QObject
 
     QTemporaryDir m_runtime;
     QString m_deadX11;
+    QString m_liveX11; // the display the test was started on, if any
 
     void setEnvironment(const Environment &env)
     {
@@ -62,6 +64,7 @@ class DisplayCheckTest : public QObject
 private slots:
     void initTestCase()
     {
+        m_liveX11 = qEnvironmentVariable("DISPLAY");
         QVERIFY(m_runtime.isValid());
         m_deadX11 = deadX11Display();
         QVERIFY(!m_deadX11.isEmpty());
@@ -82,7 +85,15 @@ private slots:
         QTest::newRow("control characters stay on one line")
             << Environment{{"DISPLAY", "a\nb"}} << QStringList{} << "DISPLAY=a?b";
         QTest::newRow("-display without a server")
-            << Environment{} << QStringList{"-display", m_deadX11} << "DISPLAY=" + m_deadX11;
+            << Environment{} << QStringList{"-display", m_deadX11}
+            << "(-display " + m_deadX11 + ")";
+        QTest::newRow("-display named as given, not as DISPLAY")
+            << Environment{{"DISPLAY", m_deadX11}} << QStringList{"-display", "garbage:::"}
+            << "(-display garbage:::)";
+        // Shortened to 59 characters and an ellipsis.
+        QTest::newRow("a long value is shortened")
+            << Environment{{"DISPLAY", QString(10000, 'x')}} << QStringList{}
+            << "DISPLAY=" + QString(59, 'x') + QChar(u'…') + ")";
         QTest::newRow("Wayland socket not there") << Environment{{"WAYLAND_DISPLAY", "wayland-9"}}
                                                   << QStringList{} << "WAYLAND_DISPLAY=wayland-9";
         QTest::newRow("Wayland socket left by a dead compositor")
@@ -94,9 +105,16 @@ private slots:
         QTest::newRow("both dead, both named")
             << Environment{{"DISPLAY", m_deadX11}, {"WAYLAND_DISPLAY", "wayland-9"}}
             << QStringList{} << "DISPLAY=" + m_deadX11 + ", WAYLAND_DISPLAY=wayland-9";
+        // The display that is set is not the one the platform asked for needs.
         QTest::newRow("xcb asked for, only Wayland set")
             << Environment{{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "wayland-stale"}}
-            << QStringList{} << none;
+            << QStringList{} << "(DISPLAY ist nicht gesetzt, und QT_QPA_PLATFORM=xcb verlangt es)";
+        QTest::newRow("Wayland asked for, only X set")
+            << Environment{{"QT_QPA_PLATFORM", "wayland"}, {"DISPLAY", m_deadX11}} << QStringList{}
+            << "(WAYLAND_DISPLAY ist nicht gesetzt, und QT_QPA_PLATFORM=wayland verlangt es)";
+        QTest::newRow("-platform wayland, only X set")
+            << Environment{{"DISPLAY", m_deadX11}} << QStringList{"-platform", "wayland"}
+            << "(WAYLAND_DISPLAY ist nicht gesetzt, und -platform wayland verlangt es)";
         QTest::newRow("-platform xcb with a dead display")
             << Environment{{"DISPLAY", m_deadX11}} << QStringList{"--platform", "xcb"}
             << "DISPLAY=" + m_deadX11;
@@ -132,6 +150,44 @@ private slots:
                  qPrintable(*reason));
         QVERIFY2(reason->contains(named), qPrintable(*reason));
         QVERIFY(!reason->contains('\n'));
+        QVERIFY2(reason->size() < 200, qPrintable(*reason));
+    }
+
+    // A screen number the live server does not have: the connection opens,
+    // but Qt would abort. Needs a display with one screen (with-desktop).
+    void screenTheServerLacks()
+    {
+        if (m_liveX11.isEmpty())
+            QSKIP("needs a live X display: run through with-desktop");
+        // One past the last screen the server has.
+        xcb_connection_t *c = xcb_connect(qPrintable(m_liveX11), nullptr);
+        QVERIFY(xcb_connection_has_error(c) == 0);
+        const int screens = xcb_setup_roots_length(xcb_get_setup(c));
+        xcb_disconnect(c);
+        const QString display = m_liveX11.section(u'.', 0, 0) + u'.' + QString::number(screens);
+        setEnvironment({{"DISPLAY", display}});
+        char name[] = "griffkompass";
+        char *argv[] = {name, nullptr};
+        const auto reason = unusableDisplay(1, argv);
+        QVERIFY(reason);
+        QVERIFY2(reason->contains("lässt sich nicht öffnen (DISPLAY=" + display + ")"),
+                 qPrintable(*reason));
+        // The screen that is there passes.
+        setEnvironment({{"DISPLAY", m_liveX11.section(u'.', 0, 0) + QStringLiteral(".0")}});
+        QVERIFY(!unusableDisplay(1, argv));
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("DISPLAY", display);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
+        QVERIFY(program.waitForFinished(10000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QCOMPARE(err.count('\n'), 1);
+        QVERIFY2(err.contains("lässt sich nicht öffnen"), qPrintable(err));
     }
 
     // The whole program, as a user meets it: one line, exit code 1, no abort.

@@ -57,6 +57,22 @@ bool supports(xcb_connection_t *c, xcb_window_t root, xcb_atom_t supported, xcb_
     return std::find(atoms, atoms + n, feature) != atoms + n;
 }
 
+// The window a window manager names on the root as its own, and on itself
+// again, while it runs. A manager that was killed leaves the root's
+// properties behind, but its check window goes with it.
+bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root, xcb_atom_t check)
+{
+    const auto checkWindow = [&](xcb_window_t window) -> std::optional<xcb_window_t> {
+        const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, false, window, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
+        if (!reply || xcb_get_property_value_length(reply.get()) != sizeof(xcb_window_t))
+            return std::nullopt;
+        return *static_cast<const xcb_window_t *>(xcb_get_property_value(reply.get()));
+    };
+    const std::optional<xcb_window_t> named = checkWindow(root);
+    return named && checkWindow(*named) == named;
+}
+
 } // namespace
 
 QPoint centredTopLeft(const QRect &over, QSize frame, const QRect &within)
@@ -80,24 +96,24 @@ QMargins expectedFrame(QWidget &window)
         return {};
     const auto id = xcb_window_t(window.winId());
 
-    const std::array<const char *, 3> names = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                               "_NET_FRAME_EXTENTS"};
-    std::array<xcb_intern_atom_cookie_t, 3> cookies{};
+    const std::array<const char *, 4> names = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                               "_NET_FRAME_EXTENTS", "_NET_SUPPORTING_WM_CHECK"};
+    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
     for (size_t i = 0; i < names.size(); ++i)
         cookies[i] = xcb_intern_atom(c, false, uint16_t(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, 3> atoms{};
+    std::array<xcb_atom_t, 4> atoms{};
     for (size_t i = 0; i < names.size(); ++i) {
         const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
         if (!reply)
             return {};
         atoms[i] = reply->atom;
     }
-    const auto [supported, request, extents] = atoms;
+    const auto [supported, request, extents, check] = atoms;
     if (const auto known = frameExtents(c, id, extents))
         return *known;
 
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    if (!supports(c, root, supported, request))
+    if (!windowManagerRuns(c, root, check) || !supports(c, root, supported, request))
         return {};
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
@@ -109,9 +125,9 @@ QMargins expectedFrame(QWidget &window)
                    reinterpret_cast<const char *>(&message));
     xcb_flush(c);
     // The window manager answers by setting the property, usually within a
-    // millisecond; one that never does costs this wait once.
+    // millisecond; one that never does costs this wait once per window.
     using namespace std::chrono;
-    const auto deadline = steady_clock::now() + milliseconds(200);
+    const auto deadline = steady_clock::now() + milliseconds(100);
     while (steady_clock::now() < deadline) {
         if (const auto known = frameExtents(c, id, extents))
             return *known;
@@ -122,7 +138,13 @@ QMargins expectedFrame(QWidget &window)
 
 void centreFrameOver(QWidget &window, const QRect &over, const QRect &within)
 {
-    const QMargins frame = expectedFrame(window);
+    // The window manager counts in the screen's pixels, Qt's geometry in
+    // its own scaled ones (QT_SCALE_FACTOR).
+    const QMargins device = expectedFrame(window);
+    const qreal scale = window.devicePixelRatioF();
+    const auto scaled = [scale](int pixels) { return qRound(pixels / scale); };
+    const QMargins frame(scaled(device.left()), scaled(device.top()), scaled(device.right()),
+                         scaled(device.bottom()));
     const QPoint frameTopLeft = centredTopLeft(over, window.size().grownBy(frame), within);
     // The window was created above, so Qt places its client area.
     window.move(frameTopLeft + QPoint(frame.left(), frame.top()));

@@ -66,8 +66,10 @@ private slots:
         QVERIFY2(monitor.contains(*frame), qPrintable(where));
         QVERIFY2(offCentre(*frame, monitor) <= 2, qPrintable(where));
 
-        // Info, at its place in the client area.
-        const QPoint info = clientRect(window).topLeft() + QPoint(72, 396);
+        // Info, at its place in the client area, in the screen's pixels.
+        const double scale =
+            qEnvironmentVariable("QT_SCALE_FACTOR", QStringLiteral("1")).toDouble();
+        const QPoint info = clientRect(window).topLeft() + QPoint(72, 396) * scale;
         run("xdotool",
             {"mousemove", QString::number(info.x()), QString::number(info.y()), "click", "1"});
         const QString about = findWindow("Info Tonello System");

@@ -29,17 +29,27 @@ AboutBox::AboutBox(QWidget *owner)
 }
 
 // The text colour comes from the desktop; the olive fill is the box's own.
+// As in the main window, the controls' own colours are put back after a
+// desktop that gives every widget its scheme's palette.
 void AboutBox::followDesktopColours()
 {
     QPalette p = designPalette(QGuiApplication::palette());
     p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
     setPalette(p);
+    restoreOwnColours(*this);
 }
 
 bool AboutBox::event(QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange)
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange:
         followDesktopColours();
+        QMetaObject::invokeMethod(this, &AboutBox::followDesktopColours, Qt::QueuedConnection);
+        break;
+    default: break;
+    }
     return QWidget::event(event);
 }
 

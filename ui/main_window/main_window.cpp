@@ -47,17 +47,32 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 
 // The desktop's scheme may change while the program runs. Children that
 // fill with a role of the window's palette follow by themselves; the rows
-// that are not highlighted hold the form colour, so they are set again.
+// that are not highlighted hold the form colour, so they are set again. A
+// desktop may go on to give every widget its own scheme's palette once the
+// change is out (qt6ct does, in the same call), so the window's colours are
+// put back once more after it.
 bool MainWindow::event(QEvent *event)
 {
-    if (event->type() == QEvent::ApplicationPaletteChange) {
-        setPalette(designPalette(QGuiApplication::palette()));
-        for (ClickableLabel *caption : m_captions) {
-            if (caption->palette().color(QPalette::Window) != toQColor(NamedColour::Yellow))
-                setBackground(caption, formColour(palette()));
-        }
+    switch (event->type()) {
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::ThemeChange:
+        followDesktopColours();
+        QMetaObject::invokeMethod(this, &MainWindow::followDesktopColours, Qt::QueuedConnection);
+        break;
+    default: break;
     }
     return QWidget::event(event);
+}
+
+void MainWindow::followDesktopColours()
+{
+    setPalette(designPalette(QGuiApplication::palette()));
+    for (ClickableLabel *caption : m_captions) {
+        if (caption && ownBackground(caption) != toQColor(NamedColour::Yellow))
+            setBackground(caption, formColour(palette()));
+    }
+    restoreOwnColours(*this);
 }
 
 void MainWindow::selectRoot(RootNote root)

@@ -68,6 +68,7 @@ protected:
 private:
     void buildLayout();
     void buildKeyboard();
+    void followDesktopColours();
     void returnFocusToInfo();
     void updateRowFocus();
     void announceChord();

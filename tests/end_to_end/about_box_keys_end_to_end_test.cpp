@@ -1,0 +1,191 @@
+// The keyboard keeps reaching the main window however fast the about box is
+// opened, covered and closed: the built program under Xvfb and openbox,
+// driven by xdotool at machine speed, many times over. After each round a
+// letter must choose its root. Run through end_to_end/with-desktop.
+#include "desktop_tools.h"
+
+#include <QProcess>
+#include <QScreen>
+#include <QtTest>
+
+using namespace griffkompass::testing::desktop;
+
+namespace {
+
+const QString kMainTitle = QStringLiteral(" Griffkompass - Tonello System");
+const QString kAboutTitle = QStringLiteral("Info Tonello System");
+// On the window's own grey, clear of every control and of the about box,
+// which opens centred over the window.
+const QPoint kEmptySpot{490, 120};
+const QPoint kLogo{60, 50};
+const QPoint kOkButton{325, 72}; // in the about box
+
+struct Root
+{
+    const char *key;
+    QPoint fill; // inside the root button, clear of its letter
+};
+const Root kRoots[] = {{"c", {153, 361}}, {"d", {193, 361}}, {"e", {233, 361}}, {"f", {273, 361}},
+                       {"g", {305, 361}}, {"a", {345, 361}}, {"h", {385, 361}}};
+
+// The ways of pressing Info that the window manager, Qt and the about box
+// each see differently.
+const char *const kPressKeys[] = {"KP_Space", "space", "KP_Enter", "Return"};
+
+} // namespace
+
+class AboutBoxKeysEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+    QProcess m_program;
+    QString m_window;
+    QPoint m_origin; // the client area's top-left on the screen
+
+    QColor pixel(QPoint at)
+    {
+        const QPoint p = m_origin + at;
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, p.x(), p.y(), 1, 1)
+            .toImage()
+            .pixelColor(0, 0);
+    }
+
+    bool waitForPixel(QPoint at, const QColor &colour)
+    {
+        for (int i = 0; i < 30; ++i) {
+            if (pixel(at) == colour)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    QStringList clickAt(const QString &window, QPoint p)
+    {
+        return {"mousemove", "--window", window, QString::number(p.x()), QString::number(p.y()),
+                "click",     "1"};
+    }
+
+    static bool aboutBoxShows()
+    {
+        int code = 0;
+        const QString pattern = '^' + QRegularExpression::escape(kAboutTitle) + '$';
+        return !run("xdotool", {"search", "--onlyvisible", "--name", pattern}, &code).isEmpty() &&
+               code == 0;
+    }
+
+    static bool aboutBoxHides()
+    {
+        for (int i = 0; i < 20; ++i) {
+            if (!aboutBoxShows())
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    // The one way back that the fault left: the about box by the logo, closed by OK.
+    void recover()
+    {
+        run("xdotool", clickAt(m_window, kLogo));
+        const QString box = findWindow(kAboutTitle);
+        if (!box.isEmpty())
+            run("xdotool", clickAt(box, kOkButton));
+        aboutBoxHides();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through with-desktop");
+        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.remove("QT_SCALE_FACTOR");
+        m_program.setProcessEnvironment(env);
+        m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
+        QVERIFY(m_program.waitForStarted());
+        m_window = findWindow(kMainTitle);
+        QVERIFY2(!m_window.isEmpty(), "the main window did not show");
+        m_origin = clientRect(m_window).topLeft();
+        // The window takes keys once a letter chooses its root.
+        run("xdotool", clickAt(m_window, kEmptySpot) << "key"
+                                                     << "h");
+        QVERIFY2(waitForPixel(kRoots[6].fill, Qt::yellow), "the window takes no keys");
+    }
+
+    // A click on the window, Return (the about box opens), a click on the
+    // window (raised over the box), Info pressed by a key and at once Return.
+    void lettersStillChooseARootAfterAFastAboutBoxRound_data()
+    {
+        QTest::addColumn<QString>("pressKey");
+        for (const char *key : kPressKeys)
+            QTest::newRow(key) << QString::fromLatin1(key);
+    }
+    void lettersStillChooseARootAfterAFastAboutBoxRound()
+    {
+        QFETCH(QString, pressKey);
+        const int tries = qEnvironmentVariableIntValue("GRIFFKOMPASS_TRIES") > 0
+                              ? qEnvironmentVariableIntValue("GRIFFKOMPASS_TRIES")
+                              : 30;
+        QStringList lost;
+        for (int t = 0; t < tries; ++t) {
+            // A lost keyboard shows first in the Return that opens the box,
+            // or in the letter at the end.
+            run("xdotool", clickAt(m_window, kEmptySpot) << "key"
+                                                         << "Return");
+            bool kept = !findWindow(kAboutTitle).isEmpty();
+            if (kept) {
+                run("xdotool", clickAt(m_window, kEmptySpot) << "key" << pressKey << "key"
+                                                             << "Return");
+                // The last Return closes the box when it reached it; where it
+                // pressed Info again, a click brings the main window forward.
+                if (!aboutBoxHides())
+                    run("xdotool", clickAt(m_window, kEmptySpot));
+                const Root &root = kRoots[t % std::size(kRoots)];
+                run("xdotool", {"key", root.key});
+                kept = waitForPixel(root.fill, Qt::yellow);
+            }
+            if (!kept) {
+                lost << QString::number(t + 1);
+                recover();
+            }
+        }
+        qInfo("%s: the letter was lost after %lld of %d tries", qPrintable(pressKey),
+              qsizetype(lost.size()), tries);
+        QVERIFY2(lost.isEmpty(),
+                 qPrintable("the letter was lost after tries " + lost.join(QStringLiteral(", "))));
+    }
+
+    // Designed behaviour stays: Return and Space press Info after a click.
+    void returnAndSpacePressInfoAfterAClick_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("Return") << "Return";
+        QTest::newRow("space") << "space";
+    }
+    void returnAndSpacePressInfoAfterAClick()
+    {
+        QFETCH(QString, key);
+        run("xdotool", clickAt(m_window, kEmptySpot) << "key" << key);
+        const QString box = findWindow(kAboutTitle);
+        QVERIFY2(!box.isEmpty(), "the key did not press Info");
+        run("xdotool", clickAt(box, kOkButton));
+        QVERIFY(aboutBoxHides());
+    }
+
+    void cleanupTestCase()
+    {
+        if (m_program.state() != QProcess::NotRunning) {
+            m_program.terminate();
+            if (!m_program.waitForFinished(5000)) {
+                m_program.kill();
+                m_program.waitForFinished();
+            }
+        }
+    }
+};
+
+QTEST_MAIN(AboutBoxKeysEndToEndTest)
+#include "about_box_keys_end_to_end_test.moc"
