@@ -1,5 +1,7 @@
 #include "app/activation_echo_filter.h"
 
+#include "ui/x11_connection.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
@@ -17,17 +19,15 @@ bool ActivationEchoFilter::nativeEventFilter(const QByteArray &eventType, void *
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
     if (m_activeWindowAtom == 0) {
-        const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        if (!x11 || !x11->connection())
+        xcb_connection_t *c = x11::qtConnection();
+        if (!c)
             return false;
-        xcb_connection_t *c = x11->connection();
         const char name[] = "_NET_ACTIVE_WINDOW";
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            c, xcb_intern_atom(c, true, uint16_t(std::strlen(name)), name), nullptr);
+        const x11::Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, true, uint16_t(std::strlen(name)), name), nullptr));
         if (!reply)
             return false;
         m_activeWindowAtom = reply->atom;
-        std::free(reply);
     }
     const auto *clientMessage = static_cast<const xcb_client_message_event_t *>(message);
     return m_activeWindowAtom != 0 && clientMessage->type == m_activeWindowAtom;

@@ -1,6 +1,7 @@
 #include "app/window_class.h"
 
 #include "app/app_identity.h"
+#include "ui/x11_connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -13,18 +14,16 @@ namespace griffkompass {
 
 void setWindowClass(QWidget &window)
 {
-    // The offscreen platform answers for X11 too, without a connection.
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != u"xcb" || !x11 || !x11->connection())
+    xcb_connection_t *c = x11::qtConnection();
+    if (!c)
         return;
     // Instance and class, each ended by a NUL.
     std::string value = identity::kInstanceName;
     value += '\0';
     value += identity::kWindowClass;
     value += '\0';
-    xcb_change_property(x11->connection(), XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()),
-                        XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, uint32_t(value.size()),
-                        value.data());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(window.winId()), XCB_ATOM_WM_CLASS,
+                        XCB_ATOM_STRING, 8, uint32_t(value.size()), value.data());
 }
 
 } // namespace griffkompass

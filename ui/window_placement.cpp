@@ -1,5 +1,7 @@
 #include "ui/window_placement.h"
 
+#include "ui/x11_connection.h"
+
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -20,20 +22,7 @@ namespace griffkompass::placement {
 
 namespace {
 
-struct FreeDeleter
-{
-    void operator()(void *p) const { std::free(p); }
-};
-template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
-
-xcb_connection_t *x11Connection()
-{
-    // The offscreen platform answers for X11 too, without a connection.
-    if (QGuiApplication::platformName() != u"xcb")
-        return nullptr;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
+using x11::Reply;
 
 // Left, right, top, bottom as _NET_FRAME_EXTENTS holds them; none when unset.
 std::optional<QMargins> frameExtents(xcb_connection_t *c, xcb_window_t window, xcb_atom_t atom)
@@ -91,7 +80,7 @@ QScreen *screenForNewWindow()
 
 QMargins expectedFrame(QWidget &window)
 {
-    xcb_connection_t *c = x11Connection();
+    xcb_connection_t *c = x11::qtConnection();
     if (!c)
         return {};
     const auto id = xcb_window_t(window.winId());
