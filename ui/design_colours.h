@@ -45,22 +45,27 @@ inline constexpr char kOwnTextColour[] = "griffkompassTextColour";
 // The palette of the control's own colours; every other role comes from its window.
 void applyOwnColours(QWidget *w);
 
+// The background set with setBackground(), or an invalid colour.
+inline QColor ownBackground(const QWidget *w)
+{
+    return w->property(kOwnBackground).value<QColor>();
+}
+
+// A click sets most colours to what they already are; those cost nothing.
 inline void setBackground(QWidget *w, const QColor &colour)
 {
+    if (ownBackground(w) == colour)
+        return;
     w->setProperty(kOwnBackground, colour);
     applyOwnColours(w);
 }
 
 inline void setTextColour(QWidget *w, const QColor &colour)
 {
+    if (w->property(kOwnTextColour).value<QColor>() == colour)
+        return;
     w->setProperty(kOwnTextColour, colour);
     applyOwnColours(w);
-}
-
-// The background set with setBackground(), or an invalid colour.
-inline QColor ownBackground(const QWidget *w)
-{
-    return w->property(kOwnBackground).value<QColor>();
 }
 
 // Gives every control of the window its own colours again, and every other

@@ -184,10 +184,9 @@ void MainWindow::setLinkUnderlined(bool underlined)
 // Rows 0 to 6 can be highlighted; rows 7 to 9 never are.
 void MainWindow::highlightRow(std::optional<int> row)
 {
-    for (int i = 0; i < kClickableRowCount; ++i) {
-        setBackground(m_captions[std::size_t(i)],
-                      i == row ? toQColor(NamedColour::Yellow) : formColour(palette()));
-    }
+    const QColor form = formColour(palette());
+    for (int i = 0; i < kClickableRowCount; ++i)
+        setBackground(m_captions[std::size_t(i)], i == row ? toQColor(NamedColour::Yellow) : form);
 }
 
 void MainWindow::clearList()
