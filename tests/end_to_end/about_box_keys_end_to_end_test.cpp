@@ -99,13 +99,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through with-desktop");
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("QT_SCALE_FACTOR");
-        m_program.setProcessEnvironment(env);
-        m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY(startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM)));
         m_window = findWindow(kMainTitle);
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
         m_origin = clientRect(m_window).topLeft();
@@ -175,16 +169,7 @@ private slots:
         QVERIFY(aboutBoxHides());
     }
 
-    void cleanupTestCase()
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) {
-                m_program.kill();
-                m_program.waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { stopProgram(m_program); }
 };
 
 QTEST_MAIN(AboutBoxKeysEndToEndTest)

@@ -30,25 +30,10 @@ class ColourSchemeEndToEndTest : public QObject
     QString m_window;
     QPoint m_origin; // the client area's top-left on the screen
 
-    QImage grabClient()
-    {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, m_origin.x(), m_origin.y(), kClientSize.width(), kClientSize.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
-
-    // Polls the screen until the condition holds or five seconds have gone.
+    // Polls the client area until the condition holds or five seconds have gone.
     template <typename Condition> QImage waitForScreen(Condition holds)
     {
-        QImage image;
-        for (int i = 0; i < 50; ++i) {
-            image = grabClient();
-            if (holds(image))
-                break;
-            QTest::qWait(100);
-        }
-        return image;
+        return desktop::waitForScreen(QRect(m_origin, kClientSize), holds);
     }
 
 private slots:
@@ -65,15 +50,9 @@ private slots:
                    "\ncustom_palette=true\nstyle=Fusion\n");
         conf.close();
 
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("QT_SCALE_FACTOR");
-        env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
-        env.insert("XDG_CONFIG_HOME", m_config.path());
-        m_program.setProcessEnvironment(env);
-        m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY(desktop::startProgram(
+            m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM),
+            {{"QT_QPA_PLATFORMTHEME", "qt6ct"}, {"XDG_CONFIG_HOME", m_config.path()}}));
 
         m_window = desktop::findWindow(QStringLiteral(" Griffkompass - Tonello System"));
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
@@ -110,16 +89,7 @@ private slots:
         QCOMPARE(measureText(image, griffkompass::board::stringName(1), 1).fill.name(), "#b4b4b4");
     }
 
-    void cleanupTestCase()
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) {
-                m_program.kill();
-                m_program.waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { desktop::stopProgram(m_program); }
 };
 
 QTEST_MAIN(ColourSchemeEndToEndTest)

@@ -3,13 +3,17 @@
 // The X11 tools the end-to-end tests drive and read windows with (xdotool,
 // xwininfo, xprop, xrandr), for tests run through with-desktop.
 
+#include <QGuiApplication>
+#include <QImage>
 #include <QMargins>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 namespace griffkompass::testing::desktop {
 
@@ -91,6 +95,58 @@ inline QList<QRect> monitors()
         }
     }
     return result;
+}
+
+// An area of the screen as it shows now.
+inline QImage grabScreen(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// Grabs the area until the condition holds of it or `seconds` have gone;
+// returns the last grab.
+template <typename Condition>
+QImage waitForScreen(const QRect &area, Condition holds, int seconds = 5)
+{
+    QImage image;
+    for (int i = 0; i < seconds * 10; ++i) {
+        image = grabScreen(area);
+        if (holds(image))
+            break;
+        QTest::qWait(100);
+    }
+    return image;
+}
+
+// Starts a program as a desktop would, without the Qt settings the tests
+// run under; `extra` adds to its environment. Its errors go to the test's.
+inline bool startProgram(QProcess &program, const QString &path,
+                         const QList<std::pair<QString, QString>> &extra = {})
+{
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("QT_SCALE_FACTOR");
+    for (const auto &[name, value] : extra)
+        env.insert(name, value);
+    program.setProcessEnvironment(env);
+    program.start(path, {});
+    return program.waitForStarted();
+}
+
+// Ends a program the test started: asked first, then made to.
+inline void stopProgram(QProcess &program)
+{
+    if (program.state() == QProcess::NotRunning)
+        return;
+    program.terminate();
+    if (!program.waitForFinished(5000)) {
+        program.kill();
+        program.waitForFinished();
+    }
 }
 
 } // namespace griffkompass::testing::desktop

@@ -30,13 +30,7 @@ class EndToEndTest : public QObject
     int m_step = 0;
     QString m_shots;
 
-    QImage grab(const QPoint &origin, QSize size)
-    {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage grab(const QPoint &origin, QSize size) { return grabScreen({origin, size}); }
 
     // Polls the screen until every probe shows its colour, then keeps a shot.
     bool waitForPixels(const QString &step, const QList<QPair<QPoint, QColor>> &probes)
@@ -87,13 +81,7 @@ private slots:
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through with-desktop");
         m_shots = qEnvironmentVariable("GRIFFKOMPASS_SHOTS", QDir::currentPath() + "/e2e-shots");
         QDir().mkpath(m_shots);
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("QT_SCALE_FACTOR");
-        m_program.setProcessEnvironment(env);
-        m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY(startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM)));
     }
 
     void windowAppearsWithItsExactTitle()

@@ -124,26 +124,13 @@ class SchemeSwitchEndToEndTest : public QObject
 
     QString settingsPath() const { return m_config.filePath(QStringLiteral("qt6ct/qt6ct.conf")); }
 
-    QImage grabClient()
-    {
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, m_origin.x(), m_origin.y(), kClientSize.width(), kClientSize.height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage grabClient() { return desktop::grabScreen(QRect(m_origin, kClientSize)); }
 
-    // Polls the screen until the condition holds or ten seconds have gone
-    // (qt6ct applies a change about three seconds after it sees it).
+    // Polls the client area until the condition holds or ten seconds have
+    // gone (qt6ct applies a change about three seconds after it sees it).
     template <typename Condition> QImage waitForScreen(Condition holds)
     {
-        QImage image;
-        for (int i = 0; i < 100; ++i) {
-            image = grabClient();
-            if (holds(image))
-                break;
-            QTest::qWait(100);
-        }
-        return image;
+        return desktop::waitForScreen(QRect(m_origin, kClientSize), holds, 10);
     }
 
     // Waits for the scheme to reach the program, then for the window to show
@@ -176,15 +163,9 @@ private slots:
         m_shots = qEnvironmentVariable("GRIFFKOMPASS_SHOTS", QDir::currentPath() + "/e2e-shots");
         QVERIFY(QDir().mkpath(m_shots));
 
-        m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_QPA_PLATFORM");
-        env.remove("QT_SCALE_FACTOR");
-        env.insert("QT_QPA_PLATFORMTHEME", "qt6ct");
-        env.insert("XDG_CONFIG_HOME", m_config.path());
-        m_program.setProcessEnvironment(env);
-        m_program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(m_program.waitForStarted());
+        QVERIFY(desktop::startProgram(
+            m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM),
+            {{"QT_QPA_PLATFORMTHEME", "qt6ct"}, {"XDG_CONFIG_HOME", m_config.path()}}));
 
         m_window = desktop::findWindow(QStringLiteral(" Griffkompass - Tonello System"));
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
@@ -223,16 +204,7 @@ private slots:
                  "the window differs from the light one before the switches");
     }
 
-    void cleanupTestCase()
-    {
-        if (m_program.state() != QProcess::NotRunning) {
-            m_program.terminate();
-            if (!m_program.waitForFinished(5000)) {
-                m_program.kill();
-                m_program.waitForFinished();
-            }
-        }
-    }
+    void cleanupTestCase() { desktop::stopProgram(m_program); }
 };
 
 QTEST_MAIN(SchemeSwitchEndToEndTest)
