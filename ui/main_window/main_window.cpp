@@ -210,11 +210,11 @@ void MainWindow::setNameAndSpokenLine(const QString &name, const QString &spoken
 void MainWindow::announceChord()
 {
     m_announcer->announce([this] {
+        const QString fingering = describeBoard(m_board->elements());
         if (m_chordNameBox->text().isEmpty())
-            return Announcer::Message{describeBoard(m_board->elements()), {}};
-        return Announcer::Message{m_chordNameBox->text() + QStringLiteral(", ") +
-                                      m_spokenLine->text(),
-                                  describeBoard(m_board->elements())};
+            return Announcer::Message{fingering, {}};
+        return Announcer::Message{
+            m_chordNameBox->text() + QStringLiteral(", ") + m_spokenLine->text(), fingering};
     });
 }
 
@@ -254,13 +254,18 @@ std::optional<int> MainWindow::hintRow(const QWidget *label) const
     return at == m_hints.end() ? std::nullopt : std::optional(int(at - m_hints.begin()));
 }
 
+// The string and fret a row's hint names, in words; empty where it shows none.
+QString MainWindow::hintWords(int row) const
+{
+    if (m_hints[std::size_t(row)]->text().isEmpty())
+        return {};
+    return hintInWords(m_captions[0]->text(), row, m_captions[std::size_t(row)]->text());
+}
+
 QString MainWindow::hintForListener(int row) const
 {
     const QString hint = m_hints[std::size_t(row)]->text();
-    if (hint.isEmpty())
-        return hint;
-    const QString words =
-        hintInWords(m_captions[0]->text(), row, m_captions[std::size_t(row)]->text());
+    const QString words = hintWords(row);
     return words.isEmpty() ? hint : hint + QStringLiteral(": ") + words;
 }
 
@@ -278,9 +283,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // A hint names its string by colour; the tooltip names it in words.
 bool MainWindow::showHintWords(int row, const QHelpEvent &event)
 {
-    const QString words =
-        hintInWords(m_captions[0]->text(), row, m_captions[std::size_t(row)]->text());
-    if (m_hints[std::size_t(row)]->text().isEmpty() || words.isEmpty()) {
+    const QString words = hintWords(row);
+    if (words.isEmpty()) {
         QToolTip::hideText();
         return true;
     }

@@ -73,6 +73,7 @@ private:
     void updateRowFocus();
     void announceChord();
     bool showHintWords(int row, const QHelpEvent &event);
+    QString hintWords(int row) const;
     void setShownText(QLabel *label, const QString &text);
     void tellListenersTheListChanged();
     void hideHelp();
