@@ -13,6 +13,14 @@ bool ClickableLabel::takesClicks() const
     return isSignalConnected(QMetaMethod::fromSignal(&ClickableLabel::clicked));
 }
 
+void ClickableLabel::setPlainText(const QString &text)
+{
+    const Qt::FocusPolicy policy = focusPolicy();
+    setFocusPolicy(Qt::NoFocus);
+    setText(text);
+    setFocusPolicy(policy);
+}
+
 void ClickableLabel::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
@@ -52,6 +60,9 @@ void ClickableLabel::keyPressEvent(QKeyEvent *event)
     }
     QLabel::keyPressEvent(event);
 }
+
+// QLabel would make its text document here; the focus mark is all that changes.
+void ClickableLabel::focusInEvent(QFocusEvent *event) { QWidget::focusInEvent(event); }
 
 void ClickableLabel::paintEvent(QPaintEvent *event)
 {

@@ -20,6 +20,11 @@ public:
     // Whether anything listens to its clicks; a label nobody listens to is text.
     bool takesClicks() const;
 
+    // Like setText. Qt gives a text label that takes the focus a text document
+    // of its own, for selecting and following links; this one needs neither,
+    // and without the document it draws the same text at a fraction of the cost.
+    void setPlainText(const QString &text);
+
     // Screen readers present it as a link rather than a button.
     void setLinkRole(bool link) { m_linkRole = link; }
     bool hasLinkRole() const { return m_linkRole; }
@@ -36,6 +41,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

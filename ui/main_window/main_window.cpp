@@ -222,7 +222,10 @@ void MainWindow::announceChord()
 void MainWindow::setShownText(QLabel *label, const QString &text)
 {
     const bool wasEmpty = label->text().isEmpty();
-    label->setText(text);
+    if (auto *clickable = qobject_cast<ClickableLabel *>(label))
+        clickable->setPlainText(text);
+    else
+        label->setText(text);
     if (QAccessible::isActive() && wasEmpty != text.isEmpty()) {
         QAccessibleEvent shown(label,
                                text.isEmpty() ? QAccessible::ObjectHide : QAccessible::ObjectShow);
