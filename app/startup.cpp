@@ -7,10 +7,10 @@
 #include "ui/about_box/accessible/about_box_accessibility.h"
 #include "ui/design_fonts.h"
 #include "ui/main_window/accessible/main_window_accessibility.h"
+#include "ui/picture.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QPixmap>
 
 #include <cstdio>
 
@@ -22,8 +22,7 @@ void prepareApplication(QApplication &app)
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
-    // Formats named, so that Qt need not ask every image plugin.
-    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/icon-16.png"), "PNG")));
+    QApplication::setWindowIcon(QIcon(pictures::kIcon16.toPixmap()));
     installFontSubstitutes();
     installMainWindowAccessibility();
     installAboutBoxAccessibility();

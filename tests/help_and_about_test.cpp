@@ -18,6 +18,16 @@
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
+namespace {
+
+// A pixmap's pixels in one format, whatever format it keeps them in.
+QImage pixelsOf(const QPixmap &pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 class HelpAndAboutTest : public QObject
 {
     Q_OBJECT
@@ -338,18 +348,22 @@ private slots:
         QCOMPARE(box->focusChild(), ok);
     }
 
+    // The windows show the pictures compiled into the program; those must be
+    // the pixels of the files, as Qt would have read them.
     void logoIsAJpegOf100By95InBothWindowsAndTheIconIs16By16()
     {
-        QImageReader logo(":/logo.jpg");
+        QImageReader logo(GRIFFKOMPASS_RESOURCES "/logo.jpg");
         QCOMPARE(logo.format(), QByteArray("jpeg"));
         const QImage picture = logo.read();
         QCOMPARE(picture.size(), QSize(100, 95));
 
-        const QImage icon(":/icon-16.png");
+        const QImage icon(GRIFFKOMPASS_RESOURCES "/icon-16.png");
         QCOMPARE(icon.size(), QSize(16, 16));
         QCOMPARE(icon.format(), QImage::Format_Indexed8);
         QVERIFY(icon.colorCount() <= 256);
         QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
+        QCOMPARE(pixelsOf(QApplication::windowIcon().pixmap(16, 16)),
+                 pixelsOf(QPixmap::fromImage(icon)));
 
         about().showAbout(); // its controls are made at the first showing
         const std::pair<const QWidget *, const char *> logos[] = {{&form(), kLogo},
@@ -359,6 +373,7 @@ private slots:
             QVERIFY(image);
             QCOMPARE(image->geometry(), QRect(8, 8, 105, 97));
             QCOMPARE(image->pixmap().size(), QSize(100, 95));
+            QCOMPARE(pixelsOf(image->pixmap()), pixelsOf(QPixmap::fromImage(picture)));
             QCOMPARE(int(image->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
         }
         QCOMPARE(label(kLogo)->cursor().shape(), Qt::PointingHandCursor);

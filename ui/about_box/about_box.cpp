@@ -4,6 +4,7 @@
 #include "ui/design_colours.h"
 #include "ui/design_fonts.h"
 #include "ui/label_layout.h"
+#include "ui/picture.h"
 #include "ui/window_placement.h"
 
 #include <QGuiApplication>
@@ -63,7 +64,7 @@ void AboutBox::buildControls()
     logo->setObjectName(QStringLiteral("Image1"));
     logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
+    logo->setPixmap(pictures::kLogo.toPixmap());
     logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
 
     for (const layout::LabelLayout &look : kLabels)

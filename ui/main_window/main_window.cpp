@@ -12,6 +12,7 @@
 #include "ui/main_window/hint_words.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/shape_widget.h"
+#include "ui/picture.h"
 #include "ui/utf8_text.h"
 #include "ui/window_placement.h"
 
@@ -356,7 +357,7 @@ void MainWindow::buildLayout()
     logo->setGeometry(kLogo);
     logo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     logo->setCursor(Qt::PointingHandCursor);
-    logo->setPixmap(QPixmap(QStringLiteral(":/logo.jpg"), "JPG"));
+    logo->setPixmap(pictures::kLogo.toPixmap());
     logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
     connect(logo, &ClickableLabel::clicked, this, &MainWindow::requestAbout);
 

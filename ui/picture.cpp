@@ -1,0 +1,14 @@
+#include "ui/picture.h"
+
+#include <QImage>
+
+namespace griffkompass {
+
+QPixmap Picture::toPixmap() const
+{
+    const QImage image(reinterpret_cast<const uchar *>(pixels), width, height, qsizetype(width) * 4,
+                       hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    return QPixmap::fromImage(image);
+}
+
+} // namespace griffkompass
