@@ -51,6 +51,9 @@ QFont designFont(FontFamily family, int pixelSize, bool bold)
     QFont font(requestedFamily(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
+    // The window's German texts need no shaping, and drawn without it they
+    // look the same; HarfBuzz would plan each face's shaping at its first text.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
