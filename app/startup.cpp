@@ -3,6 +3,7 @@
 #include "app/activation_echo_filter.h"
 #include "app/app_identity.h"
 #include "app/display_check.h"
+#include "app/font_configuration_loader.h"
 #include "app/program.h"
 #include "ui/about_box/accessible/about_box_accessibility.h"
 #include "ui/design_fonts.h"
@@ -32,6 +33,7 @@ void prepareApplication(QApplication &app)
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
 {
+    FontConfigurationLoader fontConfiguration;
     if (const auto reason = unusableDisplay(argc, argv)) {
         std::fprintf(stderr, "%s\n", qPrintable(*reason));
         return 1;
@@ -39,6 +41,7 @@ int runProgram(int argc, char **argv, const std::function<void(Program &)> &star
     QApplication app(argc, argv);
     prepareApplication(app);
 
+    fontConfiguration.wait();
     Program program;
     program.start();
     if (started)
