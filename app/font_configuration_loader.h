@@ -6,9 +6,9 @@ namespace griffkompass {
 
 // Fontconfig reads its configuration, dozens of XML files, the first time
 // any font is asked for: about 10 ms, the largest single part of start-up.
-// Read on a thread of its own while the display is checked and Qt connects
-// to it, it is ready by the time the window asks for its fonts. Fontconfig
-// keeps one configuration per process, so Qt finds it loaded.
+// Read on a thread of its own while Qt connects to the display, it is ready
+// by the time the window asks for its fonts. Fontconfig keeps one
+// configuration per process, so Qt finds it loaded.
 class FontConfigurationLoader
 {
 public:

@@ -33,11 +33,11 @@ void prepareApplication(QApplication &app)
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
 {
-    FontConfigurationLoader fontConfiguration;
     if (const auto reason = unusableDisplay(argc, argv)) {
         std::fprintf(stderr, "%s\n", qPrintable(*reason));
         return 1;
     }
+    FontConfigurationLoader fontConfiguration;
     QApplication app(argc, argv);
     prepareApplication(app);
 
