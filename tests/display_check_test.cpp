@@ -42,6 +42,20 @@ bool leaveStaleSocket(const QString &path)
 
 using Environment = QList<QPair<QByteArray, QString>>;
 
+// Runs the whole program in `env`. It must end normally with exit code 1
+// after one line on stderr, which `err` receives.
+void runProgramThatCannotStart(const QProcessEnvironment &env, QString &err)
+{
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    err = QString::fromUtf8(program.readAllStandardError());
+    QCOMPARE(err.count('\n'), 1);
+}
+
 } // namespace
 
 class DisplayCheckTest : public QObject
@@ -179,14 +193,10 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
         env.insert("DISPLAY", display);
-        QProcess program;
-        program.setProcessEnvironment(env);
-        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(err.count('\n'), 1);
+        QString err;
+        runProgramThatCannotStart(env, err);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(err.contains("lässt sich nicht öffnen"), qPrintable(err));
     }
 
@@ -212,14 +222,10 @@ private slots:
         penv.insert("XDG_RUNTIME_DIR", m_runtime.path());
         for (const auto &[name, value] : env)
             penv.insert(QString::fromLatin1(name), value);
-        QProcess program;
-        program.setProcessEnvironment(penv);
-        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
-        QVERIFY(program.waitForFinished(10000));
-        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(program.exitCode(), 1);
-        const QString err = QString::fromUtf8(program.readAllStandardError());
-        QCOMPARE(err.count('\n'), 1);
+        QString err;
+        runProgramThatCannotStart(penv, err);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY2(err.contains(says), qPrintable(err));
     }
 };
