@@ -37,7 +37,7 @@ int runProgram(int argc, char **argv, const std::function<void(Program &)> &star
         std::fprintf(stderr, "%s\n", qPrintable(*reason));
         return 1;
     }
-    FontConfigurationLoader fontConfiguration;
+    FontConfigurationLoader fontConfiguration(freeFaces());
     QApplication app(argc, argv);
     prepareApplication(app);
 
