@@ -24,7 +24,7 @@ void prepareApplication(QApplication &app)
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
-    QApplication::setWindowIcon(QIcon(pictures::kIcon16.toPixmap()));
+    QApplication::setWindowIcon(pictures::windowIcon());
     installFontSubstitutes();
     installMainWindowAccessibility();
     installAboutBoxAccessibility();
