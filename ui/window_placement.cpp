@@ -148,7 +148,11 @@ protected:
         xcb_connection_t *c = x11::qtConnection();
         const std::optional<QRect> device =
             c ? frameOnScreen(c, xcb_window_t(m_window.winId())) : std::nullopt;
-        if (!device && ++m_tries < kTries)
+        // A manager may map the frame before it has put it in its place
+        // (blackbox did): the frame counts once it has stayed put a while.
+        m_steady = device && device == m_last ? m_steady + 1 : 0;
+        m_last = device;
+        if (m_steady < kSteadyTicks && ++m_tries < kTries)
             return;
         m_timer.stop();
         if (device) {
@@ -166,12 +170,15 @@ private:
     // A window manager frames a window within milliseconds of its showing.
     static constexpr int kInterval = 10;
     static constexpr int kTries = 300;
+    static constexpr int kSteadyTicks = 5;
 
     QWidget &m_window;
     QRect m_over;
     QRect m_within;
     QBasicTimer m_timer;
     int m_tries = 0;
+    std::optional<QRect> m_last;
+    int m_steady = 0;
 };
 
 } // namespace
