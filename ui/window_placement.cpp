@@ -2,9 +2,12 @@
 
 #include "ui/x11_connection.h"
 
+#include <QBasicTimer>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimerEvent>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -61,6 +64,122 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root, xcb_atom_t check)
     const std::optional<xcb_window_t> named = checkWindow(root);
     return named && checkWindow(*named) == named;
 }
+
+xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+{
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+xcb_window_t rootOf(xcb_connection_t *c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The frame around a shown window on the screen, in the screen's pixels,
+// once the window manager has framed it: from _NET_FRAME_EXTENTS where the
+// manager publishes them, else the window it put the client in.
+std::optional<QRect> frameOnScreen(xcb_connection_t *c, xcb_window_t window)
+{
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    const xcb_window_t root = rootOf(c);
+    const xcb_atom_t extentsAtom = internAtom(c, "_NET_FRAME_EXTENTS");
+    if (supports(c, root, internAtom(c, "_NET_SUPPORTED"), extentsAtom)) {
+        const std::optional<QMargins> extents = frameExtents(c, window, extentsAtom);
+        const Reply<xcb_get_geometry_reply_t> size(
+            xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+        const Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
+            c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+        if (!extents || !size || !place)
+            return std::nullopt;
+        return QRect(place->dst_x, place->dst_y, size->width, size->height).marginsAdded(*extents);
+    }
+    xcb_window_t top = window;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(c, xcb_query_tree(c, top), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        top = tree->parent;
+    }
+    if (top == window)
+        return std::nullopt; // not framed yet
+    const Reply<xcb_get_geometry_reply_t> frame(
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, top), nullptr));
+    if (!frame)
+        return std::nullopt;
+    return QRect(frame->x, frame->y, frame->width + 2 * frame->border_width,
+                 frame->height + 2 * frame->border_width);
+}
+
+// Centres a window's frame once more after it shows, as soon as the window
+// manager has framed it. Where the manager told the frame before the window
+// showed, it is centred already and stays put; where it did not, or late,
+// the window moves once. Later moves are the user's.
+class FrameCorrection : public QObject
+{
+public:
+    FrameCorrection(QWidget &window, const QRect &over, const QRect &within)
+        : QObject(&window), m_window(window), m_over(over), m_within(within)
+    {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !m_timer.isActive()) {
+            m_window.removeEventFilter(this);
+            m_timer.start(kInterval, this);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != m_timer.timerId())
+            return;
+        xcb_connection_t *c = x11::qtConnection();
+        const std::optional<QRect> device =
+            c ? frameOnScreen(c, xcb_window_t(m_window.winId())) : std::nullopt;
+        // A manager may map the frame before it has put it in its place
+        // (blackbox did): the frame counts once it has stayed put a while.
+        m_steady = device && device == m_last ? m_steady + 1 : 0;
+        m_last = device;
+        if (m_steady < kSteadyTicks && ++m_tries < kTries)
+            return;
+        m_timer.stop();
+        if (device) {
+            const qreal scale = m_window.devicePixelRatioF();
+            const QPoint at(qRound(device->x() / scale), qRound(device->y() / scale));
+            const QSize size(qRound(device->width() / scale), qRound(device->height() / scale));
+            const QPoint by = centredTopLeft(m_over, size, m_within) - at;
+            if (!by.isNull())
+                m_window.move(m_window.pos() + by);
+        }
+        deleteLater();
+    }
+
+private:
+    // A window manager frames a window within milliseconds of its showing.
+    static constexpr int kInterval = 10;
+    static constexpr int kTries = 300;
+    static constexpr int kSteadyTicks = 5;
+
+    QWidget &m_window;
+    QRect m_over;
+    QRect m_within;
+    QBasicTimer m_timer;
+    int m_tries = 0;
+    std::optional<QRect> m_last;
+    int m_steady = 0;
+};
 
 } // namespace
 
@@ -137,6 +256,9 @@ void centreFrameOver(QWidget &window, const QRect &over, const QRect &within)
     const QPoint frameTopLeft = centredTopLeft(over, window.size().grownBy(frame), within);
     // The window was created above, so Qt places its client area.
     window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
+    xcb_connection_t *c = x11::qtConnection();
+    if (c && windowManagerRuns(c, rootOf(c), internAtom(c, "_NET_SUPPORTING_WM_CHECK")))
+        new FrameCorrection(window, over, within);
 }
 
 } // namespace griffkompass::placement
