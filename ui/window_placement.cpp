@@ -65,11 +65,30 @@ bool windowManagerRuns(xcb_connection_t *c, xcb_window_t root, xcb_atom_t check)
     return named && checkWindow(*named) == named;
 }
 
-xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
+// The atoms placement asks the window manager about.
+struct Atoms
 {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, false, uint16_t(std::strlen(name)), name), nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    xcb_atom_t supported, request, extents, check;
+};
+
+// Interned at one round trip; none when the server answers none.
+std::optional<Atoms> internAtoms(xcb_connection_t *c)
+{
+    const std::array<const char *, 4> names = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                               "_NET_FRAME_EXTENTS", "_NET_SUPPORTING_WM_CHECK"};
+    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
+    for (size_t i = 0; i < names.size(); ++i)
+        cookies[i] = xcb_intern_atom(c, false, uint16_t(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, 4> atoms{};
+    bool all = true;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
+        all = all && reply;
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    if (!all)
+        return std::nullopt;
+    return Atoms{atoms[0], atoms[1], atoms[2], atoms[3]};
 }
 
 xcb_window_t rootOf(xcb_connection_t *c)
@@ -80,16 +99,15 @@ xcb_window_t rootOf(xcb_connection_t *c)
 // The frame around a shown window on the screen, in the screen's pixels,
 // once the window manager has framed it: from _NET_FRAME_EXTENTS where the
 // manager publishes them, else the window it put the client in.
-std::optional<QRect> frameOnScreen(xcb_connection_t *c, xcb_window_t window)
+std::optional<QRect> frameOnScreen(xcb_connection_t *c, xcb_window_t window, const Atoms &atoms)
 {
     const Reply<xcb_get_window_attributes_reply_t> attributes(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     if (!attributes || attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return std::nullopt;
     const xcb_window_t root = rootOf(c);
-    const xcb_atom_t extentsAtom = internAtom(c, "_NET_FRAME_EXTENTS");
-    if (supports(c, root, internAtom(c, "_NET_SUPPORTED"), extentsAtom)) {
-        const std::optional<QMargins> extents = frameExtents(c, window, extentsAtom);
+    if (supports(c, root, atoms.supported, atoms.extents)) {
+        const std::optional<QMargins> extents = frameExtents(c, window, atoms.extents);
         const Reply<xcb_get_geometry_reply_t> size(
             xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
         const Reply<xcb_translate_coordinates_reply_t> place(xcb_translate_coordinates_reply(
@@ -125,8 +143,8 @@ std::optional<QRect> frameOnScreen(xcb_connection_t *c, xcb_window_t window)
 class FrameCorrection : public QObject
 {
 public:
-    FrameCorrection(QWidget &window, const QRect &over, const QRect &within)
-        : QObject(&window), m_window(window), m_over(over), m_within(within)
+    FrameCorrection(QWidget &window, const QRect &over, const QRect &within, const Atoms &atoms)
+        : QObject(&window), m_window(window), m_over(over), m_within(within), m_atoms(atoms)
     {
         window.installEventFilter(this);
     }
@@ -147,7 +165,7 @@ protected:
             return;
         xcb_connection_t *c = x11::qtConnection();
         const std::optional<QRect> device =
-            c ? frameOnScreen(c, xcb_window_t(m_window.winId())) : std::nullopt;
+            c ? frameOnScreen(c, xcb_window_t(m_window.winId()), m_atoms) : std::nullopt;
         // A manager may map the frame before it has put it in its place
         // (blackbox did): the frame counts once it has stayed put a while.
         m_steady = device && device == m_last ? m_steady + 1 : 0;
@@ -175,6 +193,7 @@ private:
     QWidget &m_window;
     QRect m_over;
     QRect m_within;
+    Atoms m_atoms;
     QBasicTimer m_timer;
     int m_tries = 0;
     std::optional<QRect> m_last;
@@ -204,23 +223,14 @@ QMargins expectedFrame(QWidget &window)
         return {};
     const auto id = xcb_window_t(window.winId());
 
-    const std::array<const char *, 4> names = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
-                                               "_NET_FRAME_EXTENTS", "_NET_SUPPORTING_WM_CHECK"};
-    std::array<xcb_intern_atom_cookie_t, 4> cookies{};
-    for (size_t i = 0; i < names.size(); ++i)
-        cookies[i] = xcb_intern_atom(c, false, uint16_t(std::strlen(names[i])), names[i]);
-    std::array<xcb_atom_t, 4> atoms{};
-    for (size_t i = 0; i < names.size(); ++i) {
-        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(c, cookies[i], nullptr));
-        if (!reply)
-            return {};
-        atoms[i] = reply->atom;
-    }
-    const auto [supported, request, extents, check] = atoms;
+    const std::optional<Atoms> atoms = internAtoms(c);
+    if (!atoms)
+        return {};
+    const auto [supported, request, extents, check] = *atoms;
     if (const auto known = frameExtents(c, id, extents))
         return *known;
 
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const xcb_window_t root = rootOf(c);
     if (!windowManagerRuns(c, root, check) || !supports(c, root, supported, request))
         return {};
     xcb_client_message_event_t message{};
@@ -257,8 +267,11 @@ void centreFrameOver(QWidget &window, const QRect &over, const QRect &within)
     // The window was created above, so Qt places its client area.
     window.move(frameTopLeft + QPoint(frame.left(), frame.top()));
     xcb_connection_t *c = x11::qtConnection();
-    if (c && windowManagerRuns(c, rootOf(c), internAtom(c, "_NET_SUPPORTING_WM_CHECK")))
-        new FrameCorrection(window, over, within);
+    if (!c)
+        return;
+    if (const std::optional<Atoms> atoms = internAtoms(c);
+        atoms && windowManagerRuns(c, rootOf(c), atoms->check))
+        new FrameCorrection(window, over, within, *atoms);
 }
 
 } // namespace griffkompass::placement
