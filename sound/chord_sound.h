@@ -7,9 +7,9 @@
 
 namespace griffkompass {
 
-// Mono samples from -1 to 1 at the sample rate asked for, rendered once per
-// sound: a strum rings about 2.4 s and fades out at its end, and its loudest
-// sample is at 0.8, so that it never clips.
+// Mono samples from -1 to 1, rendered once per sound: a strum rings about
+// 2.4 s and fades out at its end, and its loudest sample is at 0.8, so that it
+// never clips. The sample rate is an audio device's, such as 44100 or 48000.
 
 // The notes strummed in the order given, 35 ms apart; nothing for no notes.
 std::vector<float> renderStrum(std::span<const double> frequencies, int sampleRate);

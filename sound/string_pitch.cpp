@@ -1,24 +1,12 @@
 #include "sound/string_pitch.h"
 
+#include "chords/tone_change.h"
+
 #include <cmath>
 
 namespace griffkompass {
 
 double midiNoteFrequency(int note) { return 440.0 * std::exp2((note - 69) / 12.0); }
-
-std::optional<int> soundingFret(const ChordDiagram &d, GuitarString s)
-{
-    const StringEntry &e = d.at(s);
-    // The tables never put a dot where the barre presses, so a dot beside a
-    // barre lies above it and is the fret that sounds.
-    if (e.fret != 0)
-        return e.fret;
-    if (const int barre = barreFretOn(d, s))
-        return barre;
-    if (e.open)
-        return 0;
-    return std::nullopt;
-}
 
 std::optional<double> stringFrequency(const ChordDiagram &d, GuitarString s)
 {

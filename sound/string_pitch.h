@@ -24,11 +24,8 @@ constexpr int openMidiNote(GuitarString s)
 // Equal temperament with A4 = 440 Hz.
 double midiNoteFrequency(int note);
 
-// The fret a string sounds in a diagram as drawn (0: open), or nothing when it
-// is not played: "X" and "(X)", and a string without any mark.
-std::optional<int> soundingFret(const ChordDiagram &d, GuitarString s);
-
-// In hertz, or nothing when the string is not played.
+// The pitch a string sounds in a diagram as drawn, in hertz, or nothing when
+// it is not played: "X" and "(X)", and a string without any mark.
 std::optional<double> stringFrequency(const ChordDiagram &d, GuitarString s);
 
 struct StrummedString
