@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <variant>
+
 namespace griffkompass {
 
 inline QColor toQColor(NamedColour colour) { return QColor::fromRgb(rgb(colour)); }
@@ -25,6 +27,14 @@ double contrastRatio(const QColor &a, const QColor &b);
 // Which colours the windows show for a desktop palette. Accepts a window's
 // own palette as well (see designPalette), giving the same answer.
 DesktopColours desktopColours(const QPalette &desktop);
+
+// A colour as the design names it: fixed, or one the desktop's scheme decides.
+enum class DesktopColour : std::uint8_t { Form, ThreeDLight, WindowText };
+using DesignColour = std::variant<NamedColour, DesktopColour>;
+
+QColor toQColor(const DesignColour &colour, const DesktopColours &desktop);
+// For tests and tools: "navy", "form colour".
+std::string_view nameOf(const DesignColour &colour);
 
 inline QColor formColour(const QPalette &p) { return desktopColours(p).form; }
 inline QColor threeDLightColour(const QPalette &p) { return desktopColours(p).threeDLight; }
