@@ -5,10 +5,11 @@
 // runs under valgrind.
 #include "app/program.h"
 #include "app/startup.h"
+#include "ui/design_button.h"
+#include "ui/design_label.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -75,8 +76,9 @@ int main(int argc, char *argv[])
 
     // Every label, the Info button, the board and OK: targets in both windows.
     std::vector<QWidget *> targets;
-    for (QLabel *label : form.findChildren<QLabel *>()) {
-        if (label->window() == &form)
+    for (QWidget *label : form.findChildren<QWidget *>()) {
+        const bool text = qobject_cast<DesignLabel *>(label) || qobject_cast<DesignButton *>(label);
+        if (text && label->window() == &form)
             targets.push_back(label);
     }
     targets.push_back(form.findChild<QPushButton *>(QStringLiteral("Button1")));

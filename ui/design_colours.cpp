@@ -118,23 +118,4 @@ QPalette designPalette(const QPalette &desktop)
     return p;
 }
 
-// A palette made afresh resolves no role of its own but those set here.
-void applyOwnColours(QWidget *w)
-{
-    QPalette p;
-    if (const QColor background = ownBackground(w); background.isValid())
-        p.setColor(QPalette::Window, background);
-    if (const QColor text = w->property(kOwnTextColour).value<QColor>(); text.isValid())
-        p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
-
-void restoreOwnColours(QWidget &window)
-{
-    for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (w->window() == &window)
-            applyOwnColours(w);
-    }
-}
-
 } // namespace griffkompass

@@ -45,41 +45,4 @@ inline QColor windowTextColour(const QPalette &p) { return desktopColours(p).win
 // as Midlight, the text as WindowText.
 QPalette designPalette(const QPalette &desktop);
 
-// Colours go through palettes rather than style sheets, which are slow to
-// apply. A control's own colours are kept beside its palette as well: a
-// desktop may give every widget its scheme's palette when the scheme changes
-// (qt6ct does), and restoreOwnColours() puts them back.
-inline constexpr char kOwnBackground[] = "griffkompassBackground";
-inline constexpr char kOwnTextColour[] = "griffkompassTextColour";
-
-// The palette of the control's own colours; every other role comes from its window.
-void applyOwnColours(QWidget *w);
-
-// The background set with setBackground(), or an invalid colour.
-inline QColor ownBackground(const QWidget *w)
-{
-    return w->property(kOwnBackground).value<QColor>();
-}
-
-// A click sets most colours to what they already are; those cost nothing.
-inline void setBackground(QWidget *w, const QColor &colour)
-{
-    if (ownBackground(w) == colour)
-        return;
-    w->setProperty(kOwnBackground, colour);
-    applyOwnColours(w);
-}
-
-inline void setTextColour(QWidget *w, const QColor &colour)
-{
-    if (w->property(kOwnTextColour).value<QColor>() == colour)
-        return;
-    w->setProperty(kOwnTextColour, colour);
-    applyOwnColours(w);
-}
-
-// Gives every control of the window its own colours again, and every other
-// role from the window's palette.
-void restoreOwnColours(QWidget &window);
-
 } // namespace griffkompass
