@@ -51,8 +51,13 @@ QFont designFont(FontFamily family, int pixelSize, bool bold)
     QFont font(requestedFamily(family));
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    // The window's German texts need no shaping, and drawn without it they
-    // look the same; HarfBuzz would plan each face's shaping at its first text.
+    // Unkerned, as the design's faces were drawn: Windows' GDI does not kern,
+    // and the Liberation faces share those faces' advance widths, so each text
+    // keeps its designed width ("Tonello System" at 11 px: 75.72 px unkerned,
+    // 74.50 kerned). Qt 6.4 kerns only while HarfBuzz shapes, so going
+    // without shaping drops the kerning, and the cost of HarfBuzz planning each
+    // face's shaping at its first text; the German texts need nothing else
+    // that shaping gives. The reference images hold this look.
     font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }

@@ -122,7 +122,8 @@ QImage waitForScreen(const QRect &area, Condition holds, int seconds = 5)
 }
 
 // Starts a program as a desktop would, without the Qt settings the tests
-// run under; `extra` adds to its environment. Its errors go to the test's.
+// run under; `extra` adds to its environment, and a null value takes a
+// variable out. Its errors go to the test's.
 inline bool startProgram(QProcess &program, const QString &path,
                          const QList<std::pair<QString, QString>> &extra = {})
 {
@@ -130,8 +131,12 @@ inline bool startProgram(QProcess &program, const QString &path,
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.remove("QT_SCALE_FACTOR");
-    for (const auto &[name, value] : extra)
-        env.insert(name, value);
+    for (const auto &[name, value] : extra) {
+        if (value.isNull())
+            env.remove(name);
+        else
+            env.insert(name, value);
+    }
     program.setProcessEnvironment(env);
     program.start(path, {});
     return program.waitForStarted();
