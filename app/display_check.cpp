@@ -36,17 +36,18 @@ const char *argument(int argc, char **argv, std::string_view name)
     return nullptr;
 }
 
-// Opens and closes a connection as Qt's xcb platform would: this also
-// catches a refused authorisation. A screen number the server does not have
-// (":0.1" on a server with one screen) opens too, but Qt aborts on it.
-bool x11Opens(const char *display)
+// Opens a connection as Qt's xcb platform would: this also catches a refused
+// authorisation. A screen number the server does not have (":0.1" on a
+// server with one screen) opens too, but Qt aborts on it.
+xcb_connection_t *openX11(const char *display)
 {
     int screen = 0;
     xcb_connection_t *c = xcb_connect(display, &screen);
-    const bool ok = xcb_connection_has_error(c) == 0 && screen >= 0 &&
-                    screen < xcb_setup_roots_length(xcb_get_setup(c));
+    if (xcb_connection_has_error(c) == 0 && screen >= 0 &&
+        screen < xcb_setup_roots_length(xcb_get_setup(c)))
+        return c;
     xcb_disconnect(c);
-    return ok;
+    return nullptr;
 }
 
 // A compositor listens on its socket; connecting says more than finding the
@@ -93,7 +94,7 @@ QString shown(const char *value)
 
 } // namespace
 
-std::optional<QString> unusableDisplay(int argc, char **argv)
+DisplayCheck::DisplayCheck(int argc, char **argv)
 {
     // Where each value came from, as the message names it.
     const char *x11 = argument(argc, argv, "-display");
@@ -118,31 +119,46 @@ std::optional<QString> unusableDisplay(int argc, char **argv)
             else if (name.startsWith(u"wayland"))
                 tryWayland = true;
             else if (!name.isEmpty())
-                return std::nullopt;
+                return;
         }
     }
     if (!(tryX11 && x11) && !(tryWayland && wayland)) {
         const QString noDisplay = QStringLiteral(
             "Griffkompass braucht eine grafische Oberfläche, aber es ist keine Anzeige da (%1).");
         if (tryX11 && tryWayland)
-            return noDisplay.arg(QStringLiteral("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt"));
-        // The platform asked for rules out the display that is there.
-        return noDisplay.arg(
-            QStringLiteral("%1 ist nicht gesetzt, und %2%3 verlangt es")
-                .arg(tryX11 ? QStringLiteral("DISPLAY") : QStringLiteral("WAYLAND_DISPLAY"),
-                     platformSource, shown(platform)));
+            m_problem =
+                noDisplay.arg(QStringLiteral("weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt"));
+        else // the platform asked for rules out the display that is there
+            m_problem = noDisplay.arg(
+                QStringLiteral("%1 ist nicht gesetzt, und %2%3 verlangt es")
+                    .arg(tryX11 ? QStringLiteral("DISPLAY") : QStringLiteral("WAYLAND_DISPLAY"),
+                         platformSource, shown(platform)));
+        m_cannotOpen = *m_problem;
+        return;
     }
-    if ((tryX11 && x11 && x11Opens(x11)) || (tryWayland && wayland && waylandOpens(wayland)))
-        return std::nullopt;
 
     QStringList tried;
     if (tryX11 && x11)
         tried << x11Source + shown(x11);
     if (tryWayland && wayland)
         tried << QStringLiteral("WAYLAND_DISPLAY=") + shown(wayland);
-    return QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber die Anzeige "
-                          "lässt sich nicht öffnen (%1).")
-        .arg(tried.join(QStringLiteral(", ")));
+    m_cannotOpen =
+        QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber die Anzeige "
+                       "lässt sich nicht öffnen (%1).")
+            .arg(tried.join(QStringLiteral(", ")));
+    if (tryX11 && x11)
+        m_x11 = openX11(x11);
+    if (!m_x11 && !(tryWayland && wayland && waylandOpens(wayland)))
+        m_problem = m_cannotOpen;
+}
+
+DisplayCheck::~DisplayCheck() { close(); }
+
+void DisplayCheck::close()
+{
+    if (m_x11)
+        xcb_disconnect(m_x11);
+    m_x11 = nullptr;
 }
 
 } // namespace griffkompass

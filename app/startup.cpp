@@ -4,6 +4,7 @@
 #include "app/app_identity.h"
 #include "app/display_check.h"
 #include "app/font_configuration_loader.h"
+#include "app/platform_start_guard.h"
 #include "app/program.h"
 #include "ui/about_box/accessible/about_box_accessibility.h"
 #include "ui/design_fonts.h"
@@ -23,7 +24,7 @@ void prepareApplication(QApplication &app)
     // Qt would append that to every window caption.
     QApplication::setApplicationName(QString::fromUtf8(kApplicationTitle));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(identity::kAppId));
-    QApplication::setWindowIcon(QIcon(pictures::kIcon16.toPixmap()));
+    QApplication::setWindowIcon(pictures::windowIcon());
     installFontSubstitutes();
     installMainWindowAccessibility();
     installAboutBoxAccessibility();
@@ -33,12 +34,16 @@ void prepareApplication(QApplication &app)
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
 {
-    if (const auto reason = unusableDisplay(argc, argv)) {
+    DisplayCheck display(argc, argv);
+    if (const auto &reason = display.problem()) {
         std::fprintf(stderr, "%s\n", qPrintable(*reason));
         return 1;
     }
-    FontConfigurationLoader fontConfiguration;
+    FontConfigurationLoader fontConfiguration(freeFaces());
+    PlatformStartGuard platformStart(display.cannotOpen());
     QApplication app(argc, argv);
+    platformStart.end();
+    display.close();
     prepareApplication(app);
 
     fontConfiguration.wait();

@@ -3,6 +3,8 @@
 #include "app/display_check.h"
 
 #include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -39,6 +41,48 @@ bool leaveStaleSocket(const QString &path)
     ::close(fd);
     return ok;
 }
+
+// An X server in front of a live one that lets the first client through and
+// refuses every later one: what a server does that refuses Qt's connection
+// after the display check's got in.
+class FirstClientOnly : public QObject
+{
+public:
+    FirstClientOnly(const QString &listenOn, const QString &server) : m_server(server)
+    {
+        m_listener.setSocketOptions(QLocalServer::WorldAccessOption);
+        m_listening = m_listener.listen(listenOn);
+        connect(&m_listener, &QLocalServer::newConnection, this, &FirstClientOnly::accept);
+    }
+    bool listening() const { return m_listening; }
+    int clients() const { return m_clients; }
+
+private:
+    void accept()
+    {
+        while (QLocalSocket *client = m_listener.nextPendingConnection()) {
+            if (m_clients++ > 0) {
+                client->abort();
+                client->deleteLater();
+                continue;
+            }
+            auto *upstream = new QLocalSocket(client);
+            const auto pass = [](QLocalSocket *from, QLocalSocket *to) {
+                connect(from, &QLocalSocket::readyRead, to,
+                        [from, to] { to->write(from->readAll()); });
+                connect(from, &QLocalSocket::disconnected, to, &QLocalSocket::disconnectFromServer);
+            };
+            pass(client, upstream);
+            pass(upstream, client);
+            upstream->connectToServer(m_server);
+        }
+    }
+
+    QLocalServer m_listener;
+    QString m_server;
+    bool m_listening = false;
+    int m_clients = 0;
+};
 
 using Environment = QList<QPair<QByteArray, QString>>;
 
@@ -154,7 +198,7 @@ private slots:
             argv.push_back(arg.data());
         argv.push_back(nullptr);
 
-        const auto reason = unusableDisplay(int(storage.size()), argv.data());
+        const auto reason = DisplayCheck(int(storage.size()), argv.data()).problem();
         if (named.isEmpty()) {
             QVERIFY2(!reason, qPrintable(reason.value_or(QString())));
             return;
@@ -182,13 +226,13 @@ private slots:
         setEnvironment({{"DISPLAY", display}});
         char name[] = "griffkompass";
         char *argv[] = {name, nullptr};
-        const auto reason = unusableDisplay(1, argv);
+        const auto reason = DisplayCheck(1, argv).problem();
         QVERIFY(reason);
         QVERIFY2(reason->contains("lässt sich nicht öffnen (DISPLAY=" + display + ")"),
                  qPrintable(*reason));
         // The screen that is there passes.
         setEnvironment({{"DISPLAY", m_liveX11.section(u'.', 0, 0) + QStringLiteral(".0")}});
-        QVERIFY(!unusableDisplay(1, argv));
+        QVERIFY(!DisplayCheck(1, argv).problem());
 
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("QT_QPA_PLATFORM");
@@ -198,6 +242,37 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY2(err.contains("lässt sich nicht öffnen"), qPrintable(err));
+    }
+
+    // The display lets the check in but refuses Qt's own connection: the
+    // program still says its line and exits with 1, where Qt would abort.
+    void connectionRefusedAfterTheCheck()
+    {
+        if (m_liveX11.isEmpty())
+            QSKIP("needs a live X display: run through with-desktop");
+        const QString live =
+            QStringLiteral("/tmp/.X11-unix/X%1").arg(m_liveX11.mid(1).section(u'.', 0, 0));
+        const QString socket = "/tmp/.X11-unix/X" + m_deadX11.mid(1);
+        FirstClientOnly server(socket, live);
+        QVERIFY2(server.listening(), qPrintable(socket));
+        auto removeSocket = qScopeGuard([&] { QFile::remove(socket); });
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_QPA_PLATFORM");
+        env.insert("DISPLAY", m_deadX11);
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(GRIFFKOMPASS_PROGRAM), {});
+        QVERIFY(program.waitForStarted());
+        // The server's event loop runs while the program starts.
+        QTRY_VERIFY_WITH_TIMEOUT(program.state() == QProcess::NotRunning, 15000);
+        const QString err = QString::fromUtf8(program.readAllStandardError());
+        QVERIFY2(server.clients() >= 2, qPrintable(err));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(err, "Griffkompass braucht eine grafische Oberfläche, aber die Anzeige lässt sich "
+                      "nicht öffnen (DISPLAY=" +
+                          m_deadX11 + ").\n");
     }
 
     // The whole program, as a user meets it: one line, exit code 1, no abort.

@@ -352,7 +352,7 @@ private slots:
 
     // The windows show the pictures compiled into the program; those must be
     // the pixels of the files, as Qt would have read them.
-    void logoIsAJpegOf100By95InBothWindowsAndTheIconIs16By16()
+    void logoIsAJpegOf100By95InBothWindowsAndTheIconHasEverySize()
     {
         QImageReader logo(GRIFFKOMPASS_RESOURCES "/logo.jpg");
         QCOMPARE(logo.format(), QByteArray("jpeg"));
@@ -363,9 +363,17 @@ private slots:
         QCOMPARE(icon.size(), QSize(16, 16));
         QCOMPARE(icon.format(), QImage::Format_Indexed8);
         QVERIFY(icon.colorCount() <= 256);
-        QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(16, 16)});
-        QCOMPARE(pixelsOf(QApplication::windowIcon().pixmap(16, 16)),
-                 pixelsOf(QPixmap::fromImage(icon)));
+        // Every size painted, each its own pixels, not the smallest scaled up.
+        const QIcon windowIcon = QApplication::windowIcon();
+        QList<QSize> sizes;
+        for (const int side : {16, 32, 48, 64, 128, 256}) {
+            const QImage painted(QStringLiteral(GRIFFKOMPASS_RESOURCES "/icon-%1.png").arg(side));
+            QCOMPARE(painted.size(), QSize(side, side));
+            QCOMPARE(pixelsOf(windowIcon.pixmap(side, side)),
+                     pixelsOf(QPixmap::fromImage(painted)));
+            sizes << painted.size();
+        }
+        QCOMPARE(windowIcon.availableSizes(), sizes);
 
         about().showAbout(); // its controls are made at the first showing
         // The main window's logo takes clicks; the about box's is Qt's label.

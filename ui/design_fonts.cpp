@@ -20,24 +20,30 @@ QString familyName(FontFamily family)
     return {};
 }
 
-// The first substitute of each family (see installFontSubstitutes).
-QString freeFace(FontFamily family)
+// Liberation Sans and Serif share Arial's and Times New Roman's metrics.
+// Arial Black has no free twin: the design asks for it bold anyway, and
+// bold Liberation Sans keeps the letters inside their fixed boxes.
+// MS Sans Serif is a small Arial-like bitmap face. Best first.
+QStringList substitutes(FontFamily family)
 {
-    return family == FontFamily::TimesNewRoman ? QStringLiteral("Liberation Serif")
-                                               : QStringLiteral("Liberation Sans");
+    if (family == FontFamily::TimesNewRoman)
+        return {QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif")};
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
 }
+
+constexpr std::array kFamilies{FontFamily::Arial, FontFamily::ArialBlack, FontFamily::TimesNewRoman,
+                               FontFamily::MsSansSerif};
 
 // The free face where it is installed: fontconfig resolves a missing family's
 // name anew for every font made from it, a large part of start-up. The
-// design's name where it is not, for the substitutes below to map.
+// design's name where it is not, for the substitutes to map.
 const QString &requestedFamily(FontFamily family)
 {
     static const std::array<QString, 4> names = [] {
         const QStringList installed = QFontDatabase::families();
         std::array<QString, 4> result;
-        for (FontFamily f : {FontFamily::Arial, FontFamily::ArialBlack, FontFamily::TimesNewRoman,
-                             FontFamily::MsSansSerif}) {
-            const QString face = freeFace(f);
+        for (FontFamily f : kFamilies) {
+            const QString face = substitutes(f).constFirst();
             result[std::size_t(f)] = installed.contains(face) ? face : familyName(f);
         }
         return result;
@@ -64,20 +70,20 @@ QFont designFont(FontFamily family, int pixelSize, bool bold)
 
 void installFontSubstitutes()
 {
-    // Liberation Sans and Serif share Arial's and Times New Roman's metrics.
-    // Arial Black has no free twin: the design asks for it bold anyway, and
-    // bold Liberation Sans keeps the letters inside their fixed boxes.
-    // MS Sans Serif is a small Arial-like bitmap face.
-    const QString sans = QStringLiteral("Liberation Sans");
-    const QString serif = QStringLiteral("Liberation Serif");
-    QFont::insertSubstitutions(familyName(FontFamily::Arial),
-                               QStringList{sans, QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(familyName(FontFamily::ArialBlack),
-                               QStringList{sans, QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(familyName(FontFamily::MsSansSerif),
-                               QStringList{sans, QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(familyName(FontFamily::TimesNewRoman),
-                               QStringList{serif, QStringLiteral("DejaVu Serif")});
+    for (FontFamily family : kFamilies)
+        QFont::insertSubstitutions(familyName(family), substitutes(family));
+}
+
+QStringList freeFaces()
+{
+    QStringList faces;
+    for (FontFamily family : kFamilies) {
+        for (const QString &face : substitutes(family)) {
+            if (!faces.contains(face))
+                faces << face;
+        }
+    }
+    return faces;
 }
 
 } // namespace griffkompass

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QStringList>
 
 namespace griffkompass {
 
@@ -14,5 +15,8 @@ QFont designFont(FontFamily family, int pixelSize, bool bold = false);
 // there are such (Liberation), and onto the nearest one where there are not.
 // Call once, before the first widget is made.
 void installFontSubstitutes();
+
+// Every face the design's families are drawn with, fall-backs included.
+QStringList freeFaces();
 
 } // namespace griffkompass

@@ -11,4 +11,12 @@ QPixmap Picture::toPixmap() const
     return QPixmap::fromImage(image);
 }
 
+QIcon pictures::windowIcon()
+{
+    QIcon icon;
+    for (const Picture *size : {&kIcon16, &kIcon32, &kIcon48, &kIcon64, &kIcon128, &kIcon256})
+        icon.addPixmap(size->toPixmap());
+    return icon;
+}
+
 } // namespace griffkompass

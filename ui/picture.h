@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 #include <cstdint>
@@ -20,8 +21,18 @@ struct Picture
 };
 
 namespace pictures {
-extern const Picture kLogo;   // logo.jpg, the logo of both windows
-extern const Picture kIcon16; // icon-16.png, the program's window icon
+extern const Picture kLogo; // logo.jpg, the logo of both windows
+// icon-16.png to icon-256.png, the program's icon as painted for each size
+extern const Picture kIcon16;
+extern const Picture kIcon32;
+extern const Picture kIcon48;
+extern const Picture kIcon64;
+extern const Picture kIcon128;
+extern const Picture kIcon256;
+
+// The program's window icon in all its sizes, so that a task bar or window
+// switcher shows the one that fits instead of blowing up the smallest.
+QIcon windowIcon();
 } // namespace pictures
 
 } // namespace griffkompass

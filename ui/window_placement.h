@@ -28,8 +28,10 @@ QScreen *screenForNewWindow();
 QMargins expectedFrame(QWidget &window);
 
 // Moves a top-level window that has not been shown yet so that its whole
-// frame, title bar included, is centred over `over` (clamped as above).
-// Wayland compositors place windows themselves and ignore this.
+// frame, title bar included, is centred over `over` (clamped as above). On
+// X11, where the window manager did not tell its frame in time, the window
+// moves once more when it has shown and been framed. Wayland compositors
+// place windows themselves and ignore this.
 void centreFrameOver(QWidget &window, const QRect &over, const QRect &within);
 
 } // namespace placement

@@ -63,15 +63,44 @@ inline QRect clientRect(const QString &id)
             number("Height")};
 }
 
+// The window the window manager framed the client in: the client's ancestor
+// that is a child of the root; the client itself while it is not framed.
+inline QString frameWindow(const QString &id)
+{
+    const QRegularExpression root("Root window id: (0x[0-9a-f]+)");
+    const QRegularExpression parent("Parent window id: (0x[0-9a-f]+)");
+    QString window = id;
+    for (int depth = 0; depth < 10; ++depth) {
+        const QString tree = run("xwininfo", {"-tree", "-id", window});
+        const QString up = parent.match(tree).captured(1);
+        if (up.isEmpty() || up == root.match(tree).captured(1))
+            break;
+        window = up;
+    }
+    return window;
+}
+
+// Whether the window manager publishes its frame's extents on the windows.
+inline bool frameExtentsPublished()
+{
+    return run("xprop", {"-root", "_NET_SUPPORTED"}).contains("_NET_FRAME_EXTENTS");
+}
+
 // The whole window, title bar included, once the window manager has said how
-// wide its frame is; nothing if it never does.
+// wide its frame is, or, where it never says, once it has framed the window;
+// nothing if neither happens.
 inline std::optional<QRect> frameRect(const QString &id)
 {
+    const bool published = frameExtentsPublished();
     const QRegularExpression extents("= (\\d+), (\\d+), (\\d+), (\\d+)$");
     for (int i = 0; i < 100; ++i) {
-        const QRegularExpressionMatch m =
-            extents.match(run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
-        if (m.hasMatch()) {
+        if (!published) {
+            const QString frame = frameWindow(id);
+            if (frame != id)
+                return clientRect(frame);
+        } else if (const QRegularExpressionMatch m =
+                       extents.match(run("xprop", {"-id", id, "_NET_FRAME_EXTENTS"}));
+                   m.hasMatch()) {
             // left, right, top, bottom
             return clientRect(id).marginsAdded(
                 QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),

@@ -98,6 +98,20 @@ private slots:
         QVERIFY(waitForPixels("start", {{{193, 361}, QColor("#c0c0c0")}, {{380, 137}, kGray}}));
     }
 
+    // A task bar or window switcher picks the size that fits from the icon
+    // the window gives the window manager.
+    void windowIconHoldsEverySizePainted()
+    {
+        // xprop reads only the first part of a long property unless told more.
+        const QString icon = run("xprop", {"-len", "16777216", "-id", m_window, "_NET_WM_ICON"});
+        QStringList sizes;
+        const QRegularExpression size("Icon \\((\\d+ x \\d+)\\):");
+        for (auto it = size.globalMatch(icon); it.hasNext();)
+            sizes << it.next().captured(1);
+        QCOMPARE(sizes, QStringList({"16 x 16", "32 x 32", "48 x 48", "64 x 64", "128 x 128",
+                                     "256 x 256"}));
+    }
+
     void rootDShowsItsChord()
     {
         clickAt({204, 382});

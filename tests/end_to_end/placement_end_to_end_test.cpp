@@ -18,6 +18,21 @@ int offCentre(const QRect &a, const QRect &b)
     return int(std::ceil(std::max(std::abs(d.x()), std::abs(d.y()))));
 }
 
+// The window's frame once it is centred over `over`, or as it is after five
+// seconds: where the window manager did not tell the frame in time, the
+// window moves once more after it has been framed.
+std::optional<QRect> settledFrame(const QString &window, const QRect &over)
+{
+    std::optional<QRect> frame;
+    for (int i = 0; i < 50; ++i) {
+        frame = frameRect(window);
+        if (!frame || offCentre(*frame, over) <= 2)
+            break;
+        QTest::qWait(100);
+    }
+    return frame;
+}
+
 QString describe(const QRect &r)
 {
     return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
@@ -60,7 +75,7 @@ private slots:
 
         const QString window = findWindow(" Griffkompass - Tonello System");
         QVERIFY2(!window.isEmpty(), "the main window did not show");
-        const std::optional<QRect> frame = frameRect(window);
+        const std::optional<QRect> frame = settledFrame(window, monitor);
         QVERIFY2(frame, "the window manager gave no frame extents");
         const QString where = describe(*frame) + " on " + describe(monitor);
         QVERIFY2(monitor.contains(*frame), qPrintable(where));
@@ -74,7 +89,7 @@ private slots:
             {"mousemove", QString::number(info.x()), QString::number(info.y()), "click", "1"});
         const QString about = findWindow("Info Tonello System");
         QVERIFY2(!about.isEmpty(), "the about box did not show");
-        const std::optional<QRect> aboutFrame = frameRect(about);
+        const std::optional<QRect> aboutFrame = settledFrame(about, *frame);
         QVERIFY(aboutFrame);
         QVERIFY2(offCentre(*aboutFrame, *frame) <= 2,
                  qPrintable(describe(*aboutFrame) + " over " + describe(*frame)));

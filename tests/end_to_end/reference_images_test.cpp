@@ -18,10 +18,12 @@
 #include "ui/fretboard/fretboard_geometry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QScreen>
 #include <QSet>
+#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -35,6 +37,7 @@ const QString kAboutTitle = QStringLiteral("Info Tonello System");
 
 // Where the user clicks, in the client area's designed pixels.
 const QPoint kInfo{72, 396}, kHelpMark{29, 379}, kHelpText{100, 125}, kReset{652, 374};
+const QPoint kRestingPlace{490, 120}; // the window's own grey, clear of the about box
 QPoint rootButton(char letter)
 {
     const QString order = QStringLiteral("CDEFGAH");
@@ -87,6 +90,8 @@ class ReferenceImagesTest : public QObject
     QImage m_last;        // the last state grabbed
     QSet<QString> m_made; // references made in this run
     int m_step = 0;       // states seen so far, to tell repeated ones apart
+    int m_scale = 1;      // Qt's scale factor of the program
+    QElapsedTimer m_lastClick;
 
     QImage grab(const QString &window)
     {
@@ -101,10 +106,12 @@ class ReferenceImagesTest : public QObject
     void start(const QString &scheme, const QList<std::pair<QString, QString>> &settings = {})
     {
         m_scheme = scheme;
-        QList<std::pair<QString, QString>> env{{"XDG_CONFIG_HOME", m_config.path()},
-                                               {"QT_QPA_PLATFORMTHEME", QString()},
-                                               {"QT_STYLE_OVERRIDE", QString()},
-                                               {"QT_FONT_DPI", QString()}};
+        QList<std::pair<QString, QString>> env{{"XDG_CONFIG_HOME", m_config.path()}};
+        // Qt picks a desktop's platform theme by these, and with it a palette.
+        for (const char *name : {"QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "QT_FONT_DPI",
+                                 "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "DESKTOP_SESSION",
+                                 "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+            env.append({name, QString()});
         env += settings;
         QVERIFY(desktop::startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM), env));
         m_window = desktop::findWindow(kMainTitle);
@@ -121,12 +128,22 @@ class ReferenceImagesTest : public QObject
         desktop::findWindow(kMainTitle, false);
     }
 
-    // A click, after which the pointer leaves the window, so that neither a
-    // hover look nor a tooltip is part of the picture.
+    // A click, after which the pointer rests on the window's own grey, where
+    // no control shows a hover look or a tooltip. On a loaded machine a click
+    // that came within the double-click time of the one before was now and
+    // then lost, as the second half of a double-click is; spaced out as a
+    // user's clicks are, none was.
     void click(QPoint at)
     {
-        desktop::run("xdotool", {"mousemove", "--window", m_window, QString::number(at.x()),
-                                 QString::number(at.y()), "click", "1", "mousemove", "0", "0"});
+        const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (m_lastClick.isValid() && m_lastClick.elapsed() <= doubleClick)
+            QTest::qWait(doubleClick + 1 - int(m_lastClick.elapsed()));
+        const QPoint rest = kRestingPlace * m_scale;
+        desktop::run("xdotool",
+                     {"mousemove", "--window", m_window, QString::number(at.x() * m_scale),
+                      QString::number(at.y() * m_scale), "click", "1", "mousemove", "--window",
+                      m_window, QString::number(rest.x()), QString::number(rest.y())});
+        m_lastClick.start();
     }
 
     void keys(const QStringList &names) { desktop::run("xdotool", QStringList{"key"} + names); }
@@ -248,19 +265,15 @@ private slots:
         click(kHelpText);
         expect("string-named");
 
+        click(kReset);
+        expect("start");
+
         click(kInfo);
         const QString about = desktop::findWindow(kAboutTitle);
         QVERIFY2(!about.isEmpty(), "the about box did not show");
         expect("about-box", about);
         desktop::run("xdotool", {"windowactivate", "--sync", about, "key", "Return"});
         QVERIFY2(desktop::findWindow(kAboutTitle, false).isEmpty(), "the about box stayed");
-        // The pointer left Info while the about box took the focus: passing
-        // over the window again ends Info's hover look, as a user's would.
-        desktop::run("xdotool",
-                     {"mousemove", "--window", m_window, "490", "120", "mousemove", "0", "0"});
-
-        click(kReset);
-        expect("start");
         stop();
     }
 
@@ -315,15 +328,16 @@ private slots:
     // Scaled by Qt to twice the size, as on a screen of 192 dpi.
     void scaledTwice()
     {
+        m_scale = 2;
         start("scaled-2", {{"QT_SCALE_FACTOR", "2"}});
         expect("start");
-        click(rootButton('H') * 2);
+        click(rootButton('H'));
         expect("root-H");
-        click(caption(1) * 2);
+        click(caption(1));
         expect("H-row-1");
-        click(kHelpMark * 2);
+        click(kHelpMark);
         expect("help");
-        click(kInfo * 2);
+        click(kInfo);
         const QString about = desktop::findWindow(kAboutTitle);
         QVERIFY2(!about.isEmpty(), "the about box did not show");
         expect("about-box", about);
