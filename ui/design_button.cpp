@@ -21,7 +21,24 @@ bool DesignButton::takesClicks() const
 void DesignButton::setPicture(const QPixmap &picture)
 {
     m_picture = picture;
+    m_scaledPicture = {};
     update();
+}
+
+// On a scaled screen a label scales its pixmap smoothly, once, to the
+// screen's pixels, where the painter would scale it coarsely at each paint;
+// the logo looks as it did in a label.
+const QPixmap &DesignButton::pictureForScreen() const
+{
+    const qreal dpr = devicePixelRatio();
+    if (dpr == m_picture.devicePixelRatio())
+        return m_picture;
+    if (m_scaledPicture.devicePixelRatio() != dpr || m_scaledPicture.isNull()) {
+        m_scaledPicture = m_picture.scaled(m_picture.size() * (dpr / m_picture.devicePixelRatio()),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaledPicture.setDevicePixelRatio(dpr);
+    }
+    return m_scaledPicture;
 }
 
 void DesignButton::paintEvent(QPaintEvent *)
@@ -29,8 +46,9 @@ void DesignButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     paintText(p, text());
     if (!m_picture.isNull())
-        style()->drawItemPixmap(
-            &p, rect(), int(QStyle::visualAlignment(layoutDirection(), alignment())), m_picture);
+        style()->drawItemPixmap(&p, rect(),
+                                int(QStyle::visualAlignment(layoutDirection(), alignment())),
+                                pictureForScreen());
     if (hasFocus())
         paintFocusMark(p, *this, rect());
 }

@@ -45,7 +45,10 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    const QPixmap &pictureForScreen() const;
+
     QPixmap m_picture;
+    mutable QPixmap m_scaledPicture;
     bool m_linkRole = false;
 };
 
