@@ -86,7 +86,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    prepareApplication(app);
+    prepareApplication();
     Program program;
     program.start();
     MainWindow &form = program.mainWindow();

@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
     const long clicks = argc > 1 ? std::atol(argv[1]) : 100000;
     const quint32 seed = argc > 2 ? quint32(std::atol(argv[2])) : 1;
     QApplication app(argc, argv);
-    prepareApplication(app);
+    prepareApplication();
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
 

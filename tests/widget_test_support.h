@@ -25,7 +25,7 @@ inline void pinStyleAndPalette()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    prepareApplication(*qApp);
+    prepareApplication();
 }
 
 // A left click where a user's would go: the middle of the control, or a
