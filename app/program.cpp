@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "app/window_class.h"
+#include "platform/window_class.h"
 
 namespace griffkompass {
 

@@ -1,11 +1,9 @@
 #include "app/startup.h"
 
-#include "app/activation_echo_filter.h"
-#include "app/app_identity.h"
-#include "app/display_check.h"
-#include "app/font_configuration_loader.h"
-#include "app/platform_start_guard.h"
 #include "app/program.h"
+#include "platform/app_identity.h"
+#include "platform/desktop_start.h"
+#include "platform/font_configuration.h"
 #include "ui/about_box/accessible/about_box_accessibility.h"
 #include "ui/design_fonts.h"
 #include "ui/main_window/accessible/main_window_accessibility.h"
@@ -15,10 +13,11 @@
 #include <QIcon>
 
 #include <cstdio>
+#include <thread>
 
 namespace griffkompass {
 
-void prepareApplication(QApplication &app)
+void prepareApplication()
 {
     // The title the desktop shows for the program. Not the display name:
     // Qt would append that to every window caption.
@@ -28,25 +27,22 @@ void prepareApplication(QApplication &app)
     installFontSubstitutes();
     installMainWindowAccessibility();
     installAboutBoxAccessibility();
-    static ActivationEchoFilter activationEchoFilter;
-    app.installNativeEventFilter(&activationEchoFilter);
 }
 
 int runProgram(int argc, char **argv, const std::function<void(Program &)> &started)
 {
-    DisplayCheck display(argc, argv);
-    if (const auto &reason = display.problem()) {
+    DesktopStart desktop(argc, argv);
+    if (const auto &reason = desktop.problem()) {
         std::fprintf(stderr, "%s\n", qPrintable(*reason));
         return 1;
     }
-    FontConfigurationLoader fontConfiguration(freeFaces());
-    PlatformStartGuard platformStart(display.cannotOpen());
+    // Read while Qt connects to the display; ready before the first font is asked for.
+    std::jthread fontConfiguration(loadFontConfiguration, freeFaces());
     QApplication app(argc, argv);
-    platformStart.end();
-    display.close();
-    prepareApplication(app);
+    desktop.started(app);
+    prepareApplication();
 
-    fontConfiguration.wait();
+    fontConfiguration.join();
     Program program;
     program.start();
     if (started)

@@ -11,7 +11,7 @@ class Program;
 inline constexpr char kApplicationTitle[] = "Griffkompass für Gitarre";
 
 // Application-wide settings that must be in place before the first window.
-void prepareApplication(QApplication &app);
+void prepareApplication();
 
 // The whole program: checks for a display, makes the application and the
 // windows, shows the main window and runs the event loop. `started` is called

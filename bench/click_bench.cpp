@@ -13,7 +13,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLabel>
 #include <QTest>
 
 #include <valgrind/callgrind.h>
@@ -87,7 +86,7 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    prepareApplication(app);
+    prepareApplication();
     Program program;
     program.start();
     MainWindow &form = program.mainWindow();
@@ -99,7 +98,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;
     }
-    const auto widget = [&](const char *name) { return form.findChild<QLabel *>(name); };
+    const auto widget = [&](const char *name) { return form.findChild<QWidget *>(name); };
     PaintCounter counter;
     form.board()->installEventFilter(&counter);
 

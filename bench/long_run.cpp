@@ -5,10 +5,11 @@
 // runs under valgrind.
 #include "app/program.h"
 #include "app/startup.h"
+#include "ui/design_button.h"
+#include "ui/design_label.h"
 
 #include <QApplication>
 #include <QDesktopServices>
-#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
     const long clicks = argc > 1 ? std::atol(argv[1]) : 100000;
     const quint32 seed = argc > 2 ? quint32(std::atol(argv[2])) : 1;
     QApplication app(argc, argv);
-    prepareApplication(app);
+    prepareApplication();
     UrlSink sink;
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
 
@@ -75,8 +76,9 @@ int main(int argc, char *argv[])
 
     // Every label, the Info button, the board and OK: targets in both windows.
     std::vector<QWidget *> targets;
-    for (QLabel *label : form.findChildren<QLabel *>()) {
-        if (label->window() == &form)
+    for (QWidget *label : form.findChildren<QWidget *>()) {
+        const bool text = qobject_cast<DesignLabel *>(label) || qobject_cast<DesignButton *>(label);
+        if (text && label->window() == &form)
             targets.push_back(label);
     }
     targets.push_back(form.findChild<QPushButton *>(QStringLiteral("Button1")));

@@ -7,7 +7,6 @@
 #include "url_catcher.h"
 #include "widget_test_support.h"
 
-#include <QLabel>
 #include <QtTest>
 
 using namespace griffkompass;
@@ -53,7 +52,7 @@ private slots:
         program.start();
         MainWindow &form = program.mainWindow();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        auto *link = form.findChild<QLabel *>(kLinkLabel);
+        auto *link = form.findChild<QWidget *>(kLinkLabel);
         QVERIFY(link);
         const QPoint at = link->geometry().center();
         // Through the window, so that Qt itself makes the second press a

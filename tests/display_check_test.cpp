@@ -1,6 +1,6 @@
 // Every way of having no usable display ends in one German line and exit
 // code 1, before Qt could abort; a usable or a Qt-only platform passes.
-#include "app/display_check.h"
+#include "platform/display_check.h"
 
 #include <QDir>
 #include <QLocalServer>

@@ -9,7 +9,6 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QLabel>
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
@@ -67,7 +66,7 @@ private slots:
 
     void textIsDrawnAsTheUsersConfigurationSays()
     {
-        auto *heading = m_program.mainWindow().findChild<QLabel *>(testing::kFirstHeading);
+        auto *heading = m_program.mainWindow().findChild<QWidget *>(testing::kFirstHeading);
         QVERIFY(heading);
         const QImage image = heading->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QSet<QRgb> colours;

@@ -10,9 +10,11 @@
 
 #include <QAccessible>
 #include <QImageReader>
+#include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
+#include <tuple>
 #include <utility>
 
 using namespace griffkompass;
@@ -37,7 +39,7 @@ class HelpAndAboutTest : public QObject
 
     MainWindow &form() { return m_program.mainWindow(); }
     AboutBox &about() { return m_program.aboutBox(); }
-    QLabel *label(const char *name) { return labelNamed(form(), name); }
+    QWidget *label(const char *name) { return labelNamed(form(), name); }
     QWidget *controlNamed(const QString &name)
     {
         return form().findChild<QWidget *>(name, Qt::FindDirectChildrenOnly);
@@ -58,7 +60,7 @@ private slots:
     {
         click(label(kHelpLabel));
         click(label(kHelpLabel));
-        QCOMPARE(form().findChildren<QLabel *>(kHelpOverlay).size(), 1);
+        QCOMPARE(form().findChildren<QWidget *>(kHelpOverlay).size(), 1);
         QVERIFY(overlay()->isVisible());
         QCOMPARE(overlay()->text(), kHelpText);
         QCOMPARE(background(overlay()), "#808000");
@@ -120,7 +122,7 @@ private slots:
 
     void linkUnderlinesUnderTheMouseOnly()
     {
-        QLabel *link = label(kLinkLabel);
+        QWidget *link = label(kLinkLabel);
         QFont styled = link->font();
         styled.setItalic(true); // another style bit, which hovering must keep
         link->setFont(styled);
@@ -167,7 +169,7 @@ private slots:
         QVERIFY(about().isVisible());
         // The main window still takes clicks.
         click(label(kRootButtons[3]));
-        QCOMPARE(label(kChordNameBox)->text(), "F");
+        QCOMPARE(shownText(label(kChordNameBox)), "F");
         QVERIFY(m_catcher.urls.isEmpty());
     }
 
@@ -277,7 +279,7 @@ private slots:
         QFETCH(QString, colour);
         QFETCH(QString, text);
         about().showAbout(); // its controls are made at the first showing
-        const auto *l = about().findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
+        const auto *l = about().findChild<DesignLabel *>(name, Qt::FindDirectChildrenOnly);
         QVERIFY(l);
         compareBoxAndFont(l, geometry, family, pixelSize, bold);
         if (QTest::currentTestFailed())
@@ -299,7 +301,7 @@ private slots:
         QCOMPARE(about().windowTitle(), "Info Tonello System");
         QCOMPARE(about().size(), QSize(376, 111));
         QCOMPARE(about().minimumSize(), about().maximumSize());
-        QCOMPARE(colourName(about().palette().color(QPalette::Window)), "#808000");
+        QCOMPARE(colourName(about().grab().toImage().pixelColor(372, 50)), "#808000");
         QVERIFY(about().windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!(about().windowFlags() & Qt::WindowMinMaxButtonsHint));
         QCOMPARE(okButton()->geometry(), QRect(280, 60, 90, 25));
@@ -374,15 +376,18 @@ private slots:
         QCOMPARE(windowIcon.availableSizes(), sizes);
 
         about().showAbout(); // its controls are made at the first showing
-        const std::pair<const QWidget *, const char *> logos[] = {{&form(), kLogo},
-                                                                  {&about(), kAboutLogo}};
-        for (const auto &[window, name] : logos) {
-            const auto *image = window->findChild<QLabel *>(name, Qt::FindDirectChildrenOnly);
-            QVERIFY(image);
+        // The main window's logo takes clicks; the about box's is Qt's label.
+        const auto *clickable = form().findChild<DesignButton *>(kLogo, Qt::FindDirectChildrenOnly);
+        const auto *plain = about().findChild<QLabel *>(kAboutLogo, Qt::FindDirectChildrenOnly);
+        QVERIFY(clickable && plain);
+        const std::tuple<const QWidget *, QPixmap, Qt::Alignment> logos[] = {
+            {clickable, clickable->picture(), clickable->alignment()},
+            {plain, plain->pixmap(), plain->alignment()}};
+        for (const auto &[image, pixmap, alignment] : logos) {
             QCOMPARE(image->geometry(), QRect(8, 8, 105, 97));
-            QCOMPARE(image->pixmap().size(), QSize(100, 95));
-            QCOMPARE(pixelsOf(image->pixmap()), pixelsOf(QPixmap::fromImage(picture)));
-            QCOMPARE(int(image->alignment()), int(Qt::AlignLeft | Qt::AlignTop));
+            QCOMPARE(pixmap.size(), QSize(100, 95));
+            QCOMPARE(pixelsOf(pixmap), pixelsOf(QPixmap::fromImage(picture)));
+            QCOMPARE(int(alignment), int(Qt::AlignLeft | Qt::AlignTop));
         }
         QCOMPARE(label(kLogo)->cursor().shape(), Qt::PointingHandCursor);
     }

@@ -39,7 +39,7 @@ class KeyboardTest : public QObject
 
     MainWindow &form() { return m_program->mainWindow(); }
     AboutBox &about() { return m_program->aboutBox(); }
-    QLabel *label(const char *name) { return labelNamed(form(), name); }
+    QWidget *label(const char *name) { return labelNamed(form(), name); }
     QPushButton *info() { return form().findChild<QPushButton *>(kInfoButton); }
     QString focused()
     {
@@ -199,7 +199,7 @@ private slots:
         const QStringList before = windowState(form());
         key(Qt::Key_F1);
         QVERIFY(label(kHelpOverlay)->isVisible());
-        QCOMPARE(label(kHelpOverlay)->text(), kHelpText);
+        QCOMPARE(shownText(label(kHelpOverlay)), kHelpText);
         key(Qt::Key_Escape);
         QCOMPARE(windowState(form()), before);
     }
@@ -213,7 +213,7 @@ private slots:
             key(k);
         QVERIFY(about().isVisible());
         QCOMPARE(focused(), QString(kOkButton));
-        QCOMPARE(label(kChordNameBox)->text(), "");
+        QCOMPARE(shownText(label(kChordNameBox)), "");
         QVERIFY(!label(kHelpOverlay)->isVisible());
     }
 
@@ -225,14 +225,14 @@ private slots:
         QStringList named;
         for (Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up}) {
             key(k);
-            named << label(kSpokenLine)->text();
+            named << shownText(label(kSpokenLine));
         }
         QCOMPARE(named, QStringList(
                             {"e' - Saite", "h - Saite", "e' - Saite", "e' - Saite", "e' - Saite"}));
         for (int i = 0; i < 6; ++i)
             key(Qt::Key_Down);
-        QCOMPARE(label(kSpokenLine)->text(), "E - Saite");
-        QCOMPARE(label(kChordNameBox)->text(), "");
+        QCOMPARE(shownText(label(kSpokenLine)), "E - Saite");
+        QCOMPARE(shownText(label(kChordNameBox)), "");
         QCOMPARE(withoutTextLines(windowState(form())), chord); // the board and list stay
         QCOMPARE(form().announcer()->message().headline, "E - Saite");
     }
@@ -242,7 +242,7 @@ private slots:
         click(label(kRootButtons[1]));
         tabTo(kCaptions[5]); // row 5, "Dsus4" after D
         key(Qt::Key_C);      // C leaves row 5 empty
-        QCOMPARE(label(kCaptions[5])->text(), "");
+        QCOMPARE(shownText(label(kCaptions[5])), "");
         QCOMPARE(focused(), QString(kCaptions[0]));
         QCOMPARE(label(kCaptions[0])->focusPolicy(), Qt::TabFocus);
         QCOMPARE(label(kCaptions[5])->focusPolicy(), Qt::NoFocus);

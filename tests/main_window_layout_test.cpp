@@ -109,13 +109,12 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, hand);
 
-        const QLabel *label = labelNamed(*m_form, name.toLatin1().constData());
+        const QWidget *label = labelNamed(*m_form, name.toLatin1().constData());
         compareBoxAndFont(label, geometry, family, pixelSize, bold);
         if (QTest::currentTestFailed())
             return;
-        QCOMPARE(int(label->alignment()), alignment);
-        QCOMPARE(label->text(), text);
-        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(int(alignmentOf(label)), alignment);
+        QCOMPARE(shownText(label), text);
         QCOMPARE(label->cursor().shape(), hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
         QVERIFY(label->isVisible());
         // Only the keyboard focuses a label, never a click.
@@ -123,9 +122,8 @@ private slots:
 
         const QPalette &app = QApplication::palette();
         if (fill == "transparent") {
-            QVERIFY(!label->autoFillBackground());
+            QCOMPARE(background(label), "none");
         } else {
-            QVERIFY(label->autoFillBackground());
             const QString expected = fill == "form"       ? colourName(formColour(app))
                                      : fill == "3d-light" ? colourName(threeDLightColour(app))
                                                           : fill;
@@ -163,7 +161,7 @@ private slots:
 
     void logoAndInfoButton()
     {
-        const QLabel *logo = labelNamed(*m_form, kLogo);
+        const auto *logo = m_form->findChild<DesignButton *>(kLogo);
         QCOMPARE(logo->geometry(), QRect(8, 8, 105, 97));
         QCOMPARE(logo->cursor().shape(), Qt::PointingHandCursor);
         QCOMPARE(int(logo->alignment()), kLeft);
@@ -178,9 +176,9 @@ private slots:
 
     void helpOverlayStartsEmptyAndHidden()
     {
-        const QLabel *overlay = labelNamed(*m_form, kHelpOverlay);
+        const QWidget *overlay = labelNamed(*m_form, kHelpOverlay);
         QCOMPARE(overlay->pos(), QPoint(60, 120));
-        QCOMPARE(overlay->text(), QString());
+        QCOMPARE(shownText(overlay), QString());
         QVERIFY(!overlay->isVisible());
         QCOMPARE(overlay->font().family(), requestedFamily(QStringLiteral("Times New Roman")));
         QCOMPARE(overlay->font().pixelSize(), 16);

@@ -31,12 +31,12 @@ class MainWindowTest : public QObject
     ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
-    QLabel *label(const char *name) const { return labelNamed(*m_form, name); }
+    QWidget *label(const char *name) const { return labelNamed(*m_form, name); }
     void clickRoot(const QString &letter) { click(label(kRootButtons[rootIndex(letter)])); }
     void clickRow(int row) { click(label(kCaptions[row])); }
     void clickString(int k) { testing::clickString(m_form->board(), k); }
     void clickReset() { click(label(kResetLabel)); }
-    QString text(const char *name) const { return label(name)->text(); }
+    QString text(const char *name) const { return shownText(label(name)); }
     QString boardCells() const
     {
         return QString::fromStdString(toCells(m_form->board()->diagram()));

@@ -46,7 +46,7 @@ class ScreenReaderTest : public QObject
     ProgramFixture m_program;
     MainWindow *m_form = nullptr;
 
-    QLabel *label(const char *name) const { return labelNamed(*m_form, name); }
+    QWidget *label(const char *name) const { return labelNamed(*m_form, name); }
     void clickRoot(int index) { click(label(kRootButtons[index])); }
 
     // The showing nodes a screen reader would offer without a name.

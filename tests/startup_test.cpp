@@ -34,7 +34,8 @@ private slots:
         QCOMPARE(form.minimumSize(), form.maximumSize());
         QCOMPARE(form.font().family(), testing::requestedFamily(QStringLiteral("MS Sans Serif")));
         QCOMPARE(form.font().pixelSize(), 11);
-        QCOMPARE(form.palette().color(QPalette::Window), formColour(QApplication::palette()));
+        // Filled in the form colour, between the title's frame and the list's.
+        QCOMPARE(form.grab().toImage().pixelColor(490, 20), formColour(QApplication::palette()));
     }
 
     void designFamiliesResolveToInstalledFaces_data()

@@ -25,7 +25,7 @@ inline void pinStyleAndPalette()
 {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(QApplication::style()->standardPalette());
-    prepareApplication(*qApp);
+    prepareApplication();
 }
 
 // A left click where a user's would go: the middle of the control, or a
@@ -56,7 +56,7 @@ inline QString requestedFamily(const QString &designed)
 // Where a label stands and how it is lettered, in the design's family names.
 // An empty size in `geometry` means sized to its text. The caller returns when
 // QTest::currentTestFailed().
-inline void compareBoxAndFont(const QLabel *label, QRect geometry, const QString &family,
+inline void compareBoxAndFont(const QWidget *label, QRect geometry, const QString &family,
                               int pixelSize, bool bold)
 {
     if (geometry.isEmpty()) {

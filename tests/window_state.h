@@ -4,35 +4,58 @@
 // states compare with a readable difference.
 
 #include "designed_controls.h"
+#include "ui/design_button.h"
 #include "ui/design_colours.h"
+#include "ui/design_label.h"
 #include "ui/fretboard/fretboard_view.h"
 #include "ui/main_window/main_window.h"
 
-#include <QLabel>
 #include <QStringList>
 
 #include <iterator>
 
 namespace griffkompass::testing {
 
-// The window's own label: the about box, a child of the main window, reuses
-// some of its names.
-inline QLabel *labelNamed(const QWidget &window, const char *name)
+// The window's own text control, clickable or not: the about box, a child of
+// the main window, reuses some of its names.
+inline QWidget *labelNamed(const QWidget &window, const char *name)
 {
-    auto *label = window.findChild<QLabel *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
-    Q_ASSERT_X(label, "labelNamed", name);
+    auto *label =
+        window.findChild<QWidget *>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    Q_ASSERT_X(qobject_cast<DesignLabel *>(label) || qobject_cast<DesignButton *>(label),
+               "labelNamed", name);
     return label;
 }
 
-inline QString colourName(const QColor &c) { return c.name(QColor::HexRgb); }
-inline QString textColour(const QLabel *l)
+// What a text control shows, read from whichever kind it is.
+template <typename Read> auto readControl(const QWidget *w, Read read)
 {
-    return colourName(l->palette().color(QPalette::WindowText));
+    if (const auto *label = qobject_cast<const DesignLabel *>(w))
+        return read(*label);
+    return read(*qobject_cast<const DesignButton *>(w));
 }
-// What the label fills itself with.
-inline QString background(const QLabel *l)
+
+inline QString shownText(const QWidget *w)
 {
-    return colourName(l->palette().color(l->backgroundRole()));
+    return readControl(w, [](const auto &c) { return c.text(); });
+}
+inline Qt::Alignment alignmentOf(const QWidget *w)
+{
+    return readControl(w, [](const auto &c) { return c.alignment(); });
+}
+
+inline QString colourName(const QColor &c) { return c.name(QColor::HexRgb); }
+// The colours as the control draws them now; "none" for no fill.
+inline QString textColour(const QWidget *w)
+{
+    return readControl(w, [](const auto &c) { return colourName(c.shownInk()); });
+}
+inline QString background(const QWidget *w)
+{
+    return readControl(w, [](const auto &c) {
+        const auto fill = c.shownFill();
+        return fill ? colourName(*fill) : QStringLiteral("none");
+    });
 }
 
 // How the lines for the chord name box and the spoken line begin.
@@ -46,22 +69,23 @@ inline QStringList windowState(const MainWindow &form)
         lines << QStringLiteral("%1: %2").arg(QLatin1String(name), what);
     };
     // Text colours of empty labels do not show; only the text counts then.
-    const auto text = [](const QLabel *l) {
-        return l->text().isEmpty() ? QStringLiteral("\"\"")
-                                   : QStringLiteral("\"%1\" %2").arg(l->text(), textColour(l));
+    const auto text = [](const QWidget *l) {
+        const QString shown = shownText(l);
+        return shown.isEmpty() ? QStringLiteral("\"\"")
+                               : QStringLiteral("\"%1\" %2").arg(shown, textColour(l));
     };
     add(kNameKey, text(labelNamed(form, kChordNameBox)));
-    add(kSpokenKey, labelNamed(form, kSpokenLine)->text());
+    add(kSpokenKey, shownText(labelNamed(form, kSpokenLine)));
     for (const char *button : kRootButtons)
         add(button, background(labelNamed(form, button)));
     for (std::size_t i = 0; i < std::size(kCaptions); ++i) {
-        const QLabel *caption = labelNamed(form, kCaptions[i]);
-        const QLabel *hint = labelNamed(form, kHints[i]);
+        const QWidget *caption = labelNamed(form, kCaptions[i]);
+        const QWidget *hint = labelNamed(form, kHints[i]);
         add(kCaptions[i], text(caption) + " on " + background(caption));
         add(kHints[i], text(hint));
     }
     add("board", QString::fromStdString(toCells(form.board()->diagram())));
-    const QLabel *overlay = labelNamed(form, kHelpOverlay);
+    const QWidget *overlay = labelNamed(form, kHelpOverlay);
     add("help", overlay->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
     return lines;
 }

@@ -81,6 +81,30 @@ DesktopColours desktopColours(const QPalette &desktop)
     return keepsTheDesignReadable(own) ? own : kClassicColours;
 }
 
+QColor toQColor(const DesignColour &colour, const DesktopColours &desktop)
+{
+    if (const auto *named = std::get_if<NamedColour>(&colour))
+        return toQColor(*named);
+    switch (std::get<DesktopColour>(colour)) {
+    case DesktopColour::Form: return desktop.form;
+    case DesktopColour::ThreeDLight: return desktop.threeDLight;
+    case DesktopColour::WindowText: return desktop.windowText;
+    }
+    return {};
+}
+
+std::string_view nameOf(const DesignColour &colour)
+{
+    if (const auto *named = std::get_if<NamedColour>(&colour))
+        return nameOf(*named);
+    switch (std::get<DesktopColour>(colour)) {
+    case DesktopColour::Form: return "form colour";
+    case DesktopColour::ThreeDLight: return "3D light";
+    case DesktopColour::WindowText: return "window text";
+    }
+    return {};
+}
+
 // Mid carries the form colour too, so that desktopColours() of the result
 // is the same as of the desktop's palette.
 QPalette designPalette(const QPalette &desktop)
@@ -92,25 +116,6 @@ QPalette designPalette(const QPalette &desktop)
     p.setColor(QPalette::Midlight, colours.threeDLight);
     p.setColor(QPalette::WindowText, colours.windowText);
     return p;
-}
-
-// A palette made afresh resolves no role of its own but those set here.
-void applyOwnColours(QWidget *w)
-{
-    QPalette p;
-    if (const QColor background = ownBackground(w); background.isValid())
-        p.setColor(QPalette::Window, background);
-    if (const QColor text = w->property(kOwnTextColour).value<QColor>(); text.isValid())
-        p.setColor(QPalette::WindowText, text);
-    w->setPalette(p);
-}
-
-void restoreOwnColours(QWidget &window)
-{
-    for (QWidget *w : window.findChildren<QWidget *>()) {
-        if (w->window() == &window)
-            applyOwnColours(w);
-    }
 }
 
 } // namespace griffkompass

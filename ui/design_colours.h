@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <variant>
+
 namespace griffkompass {
 
 inline QColor toQColor(NamedColour colour) { return QColor::fromRgb(rgb(colour)); }
@@ -26,6 +28,14 @@ double contrastRatio(const QColor &a, const QColor &b);
 // own palette as well (see designPalette), giving the same answer.
 DesktopColours desktopColours(const QPalette &desktop);
 
+// A colour as the design names it: fixed, or one the desktop's scheme decides.
+enum class DesktopColour : std::uint8_t { Form, ThreeDLight, WindowText };
+using DesignColour = std::variant<NamedColour, DesktopColour>;
+
+QColor toQColor(const DesignColour &colour, const DesktopColours &desktop);
+// For tests and tools: "navy", "form colour".
+std::string_view nameOf(const DesignColour &colour);
+
 inline QColor formColour(const QPalette &p) { return desktopColours(p).form; }
 inline QColor threeDLightColour(const QPalette &p) { return desktopColours(p).threeDLight; }
 inline QColor windowTextColour(const QPalette &p) { return desktopColours(p).windowText; }
@@ -34,42 +44,5 @@ inline QColor windowTextColour(const QPalette &p) { return desktopColours(p).win
 // widgets read them from: the form colour as Window (and Mid), the 3D light
 // as Midlight, the text as WindowText.
 QPalette designPalette(const QPalette &desktop);
-
-// Colours go through palettes rather than style sheets, which are slow to
-// apply. A control's own colours are kept beside its palette as well: a
-// desktop may give every widget its scheme's palette when the scheme changes
-// (qt6ct does), and restoreOwnColours() puts them back.
-inline constexpr char kOwnBackground[] = "griffkompassBackground";
-inline constexpr char kOwnTextColour[] = "griffkompassTextColour";
-
-// The palette of the control's own colours; every other role comes from its window.
-void applyOwnColours(QWidget *w);
-
-// The background set with setBackground(), or an invalid colour.
-inline QColor ownBackground(const QWidget *w)
-{
-    return w->property(kOwnBackground).value<QColor>();
-}
-
-// A click sets most colours to what they already are; those cost nothing.
-inline void setBackground(QWidget *w, const QColor &colour)
-{
-    if (ownBackground(w) == colour)
-        return;
-    w->setProperty(kOwnBackground, colour);
-    applyOwnColours(w);
-}
-
-inline void setTextColour(QWidget *w, const QColor &colour)
-{
-    if (w->property(kOwnTextColour).value<QColor>() == colour)
-        return;
-    w->setProperty(kOwnTextColour, colour);
-    applyOwnColours(w);
-}
-
-// Gives every control of the window its own colours again, and every other
-// role from the window's palette.
-void restoreOwnColours(QWidget &window);
 
 } // namespace griffkompass

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "chords/named_colour.h"
+#include "ui/design_colours.h"
 #include "ui/design_fonts.h"
+#include "ui/design_label.h"
 
-#include <QLabel>
 #include <QRect>
 
 #include <optional>
 
 // How a label of a fixed-layout window looks, in pixels of its client area.
-// A table entry names only what differs from the usual: a left-aligned,
-// form-coloured label in the window font and the window-text colour.
+// A table entry names only what differs from the usual: a left-aligned label
+// filled with its window's colour, in the window font and the window-text colour.
 namespace griffkompass::layout {
 
 struct FontChoice
@@ -26,11 +27,11 @@ struct Fill
 {
     enum class Kind : std::uint8_t {
         Transparent, // draws only its text
-        Form,        // the window's background colour
+        Window,      // the window's own colour: the form colour, the about box's olive
         ThreeDLight, // the desktop's lighter grey (Midlight), as the list headings
         Colour,      // a colour of its own
     };
-    Kind kind = Kind::Form;
+    Kind kind = Kind::Window;
     NamedColour colour = NamedColour::Black; // only for Kind::Colour
 };
 
@@ -57,13 +58,23 @@ struct LabelLayout
     const char *accessibleDescription = nullptr;
 };
 
-// Gives a new label its name, text, font, place and colours.
-void applyLayout(QLabel *label, const LabelLayout &look);
+std::optional<DesignColour> fillOf(const Fill &fill, DesignColour window);
+DesignColour inkOf(const LabelLayout &look);
+// Its name, font, place (after the text: a label without a size is sized to
+// it), cursor and description.
+void placeLabel(QWidget *label, const LabelLayout &look);
 
-template <typename Label = QLabel> Label *makeLabel(const LabelLayout &look, QWidget *parent)
+// A new label as the table describes it, on a window filled with `window`.
+template <typename Label = DesignLabel>
+Label *makeLabel(const LabelLayout &look, QWidget *parent,
+                 DesignColour window = DesktopColour::Form)
 {
     auto *label = new Label(parent);
-    applyLayout(label, look);
+    label->setText(QString::fromUtf8(look.text));
+    label->setAlignment(look.alignment);
+    label->setFill(fillOf(look.fill, window));
+    label->setInk(inkOf(look));
+    placeLabel(label, look);
     return label;
 }
 

@@ -3,13 +3,13 @@
 #include "ui/about_box/about_box_layout.h"
 #include "ui/design_colours.h"
 #include "ui/design_fonts.h"
+#include "ui/design_push_button.h"
 #include "ui/label_layout.h"
 #include "ui/picture.h"
 #include "ui/window_placement.h"
 
-#include <QGuiApplication>
 #include <QLabel>
-#include <QPushButton>
+#include <QPainter>
 #include <QScreen>
 
 namespace griffkompass {
@@ -25,33 +25,13 @@ AboutBox::AboutBox(QWidget *owner)
     // Closing the main window ends the program even while this box is open.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFont(designFont(FontFamily::MsSansSerif, 11));
-    followDesktopColours();
-    setAutoFillBackground(true);
+    setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent fills it all
 }
 
-// The text colour comes from the desktop; the olive fill is the box's own.
-// As in the main window, the controls' own colours are put back after a
-// desktop that gives every widget its scheme's palette.
-void AboutBox::followDesktopColours()
+// The olive fill is the box's own; its texts' colour comes from the desktop.
+void AboutBox::paintEvent(QPaintEvent *)
 {
-    QPalette p = designPalette(QGuiApplication::palette());
-    p.setColor(QPalette::Window, toQColor(NamedColour::Olive));
-    setPalette(p);
-    restoreOwnColours(*this);
-}
-
-bool AboutBox::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::ApplicationPaletteChange:
-    case QEvent::StyleChange:
-    case QEvent::ThemeChange:
-        followDesktopColours();
-        QMetaObject::invokeMethod(this, &AboutBox::followDesktopColours, Qt::QueuedConnection);
-        break;
-    default: break;
-    }
-    return QWidget::event(event);
+    QPainter(this).fillRect(rect(), toQColor(NamedColour::Olive));
 }
 
 // Made at the first showing: a box that may never be shown costs no fonts
@@ -68,10 +48,10 @@ void AboutBox::buildControls()
     logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
 
     for (const layout::LabelLayout &look : kLabels)
-        layout::makeLabel(look, this);
+        layout::makeLabel(look, this, NamedColour::Olive);
 
     // The only control that takes the focus, so Enter and Space press it.
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new DesignPushButton(QStringLiteral("OK"), NamedColour::Olive, this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setGeometry(kOkButton);
     ok->setAutoDefault(true);

@@ -20,11 +20,10 @@ public:
     void showAbout();
 
 protected:
-    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void buildControls();
-    void followDesktopColours();
 
     bool m_built = false;
     bool m_placed = false;

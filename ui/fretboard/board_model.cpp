@@ -140,15 +140,4 @@ std::vector<GuitarString> stringsUnderBarre(int fret)
     return strings;
 }
 
-std::string_view nameOf(const Colour &colour)
-{
-    if (const auto *named = std::get_if<NamedColour>(&colour))
-        return griffkompass::nameOf(*named);
-    switch (std::get<DesktopColour>(colour)) {
-    case DesktopColour::Form: return "form colour";
-    case DesktopColour::WindowText: return "window text";
-    }
-    return {};
-}
-
 } // namespace griffkompass::board

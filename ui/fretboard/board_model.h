@@ -2,6 +2,7 @@
 
 #include "chords/chord_diagram.h"
 #include "chords/named_colour.h"
+#include "ui/design_colours.h"
 
 #include <QRect>
 
@@ -29,9 +30,8 @@ enum class ElementKind : std::uint8_t {
     ClickArea,   // where a click names the string; not drawn
 };
 
-// Colours the desktop's scheme decides.
-enum class DesktopColour : std::uint8_t { Form, WindowText };
-using Colour = std::variant<NamedColour, DesktopColour>;
+using griffkompass::DesktopColour;
+using Colour = DesignColour;
 
 struct Element
 {
@@ -53,6 +53,6 @@ std::vector<Element> elementsOf(const ChordDiagram &diagram);
 // The strings a barre in this fret column holds down.
 std::vector<GuitarString> stringsUnderBarre(int fret);
 
-std::string_view nameOf(const Colour &colour);
+using griffkompass::nameOf;
 
 } // namespace griffkompass::board

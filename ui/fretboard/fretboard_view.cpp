@@ -22,17 +22,6 @@ namespace {
 // A 1-pixel outline drawn inside the shape's box, as the fill is.
 QRectF insideOutline(const QRect &r) { return QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5); }
 
-QColor toQColor(const board::Colour &colour, const QPalette &palette)
-{
-    if (const auto *named = std::get_if<NamedColour>(&colour))
-        return griffkompass::toQColor(*named);
-    switch (std::get<board::DesktopColour>(colour)) {
-    case board::DesktopColour::Form: return formColour(palette);
-    case board::DesktopColour::WindowText: return windowTextColour(palette);
-    }
-    return {};
-}
-
 } // namespace
 
 FretboardView::FretboardView(QWidget *parent)
@@ -97,8 +86,9 @@ void FretboardView::paintEvent(QPaintEvent *)
     p.setLayoutDirection(layoutDirection());
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-board::kBounds.topLeft());
+    const DesktopColours desktop = desktopColours(palette());
     for (const board::Element &e : m_elements)
-        paintElement(p, e);
+        paintElement(p, e, desktop);
     if (hasFocus()) {
         // Around the string the keys would name, or the whole board before any.
         const QRect area = m_currentString
@@ -108,11 +98,12 @@ void FretboardView::paintEvent(QPaintEvent *)
     }
 }
 
-void FretboardView::paintElement(QPainter &p, const board::Element &e) const
+void FretboardView::paintElement(QPainter &p, const board::Element &e,
+                                 const DesktopColours &desktop) const
 {
     using K = board::ElementKind;
     const auto colour = [&](const std::optional<board::Colour> &c) {
-        return toQColor(*c, palette());
+        return toQColor(*c, desktop);
     };
     const auto outlineOrNone = [&] {
         if (e.ink)

@@ -44,7 +44,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void paintElement(QPainter &p, const board::Element &e) const;
+    void paintElement(QPainter &p, const board::Element &e, const DesktopColours &desktop) const;
     void chooseString(GuitarString string);
 
     ChordDiagram m_diagram;

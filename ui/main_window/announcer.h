@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/main_window/main_window_model.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,11 +19,7 @@ class Announcer : public QObject
     Q_OBJECT
 
 public:
-    struct Message
-    {
-        QString headline; // spoken first
-        QString details;
-    };
+    using Message = Announcement;
 
     using QObject::QObject;
 

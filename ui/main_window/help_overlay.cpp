@@ -14,16 +14,6 @@ QStringList HelpOverlay::lines() const
     return result;
 }
 
-QString HelpOverlay::readableText() const
-{
-    QStringList readable;
-    for (const QString &line : lines()) {
-        if (const QString trimmed = line.trimmed(); !trimmed.isEmpty())
-            readable << trimmed;
-    }
-    return readable.join(u' ');
-}
-
 QSize HelpOverlay::sizeHint() const
 {
     const QFontMetrics metrics(font());
@@ -37,9 +27,10 @@ QSize HelpOverlay::sizeHint() const
 void HelpOverlay::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    paintText(p, {}); // the fill
     // A painter takes the application's direction, not the widget's.
     p.setLayoutDirection(layoutDirection());
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(shownInk());
     const QFontMetrics metrics(font());
     int y = 0;
     for (const QString &line : lines()) {

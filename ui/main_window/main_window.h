@@ -2,6 +2,7 @@
 
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
+#include "ui/main_window/main_window_model.h"
 
 #include <QWidget>
 
@@ -9,19 +10,19 @@
 #include <optional>
 
 class QHelpEvent;
-class QLabel;
 class QPushButton;
 
 namespace griffkompass {
 
 class Announcer;
-class ClickableLabel;
+class DesignButton;
+class DesignLabel;
 class FretboardView;
 class HelpOverlay;
 
-// The main window: a fixed-size panel of absolutely placed controls.
-// What is selected lives in the controls themselves (texts, colours,
-// highlights); there is no model behind them.
+// The main window: a fixed-size panel of absolutely placed controls. What
+// the user chose is a value (MainWindowState); a click or key makes the next
+// one, and the window shows its look (lookOf).
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -42,12 +43,7 @@ public:
     // What screen readers see of the window, in stacking order: every
     // control but the bands and frames, and the announcer.
     QList<QObject *> accessibleParts() const;
-    // The list as screen readers read it: the row a caption or hint stands
-    // in, and a row's hint with its string and fret in words beside the
-    // colour it names them by ("plus rote 3: g-Saite, 3. Bund").
-    std::optional<int> captionRow(const QWidget *label) const;
-    std::optional<int> hintRow(const QWidget *label) const;
-    QString hintForListener(int row) const;
+    const MainWindowState &state() const { return m_state; }
 
     // The click handlers, public so that tests and tools can drive them.
     void selectRoot(RootNote root);
@@ -62,40 +58,36 @@ signals:
     void aboutRequested();
 
 protected:
-    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
     void buildKeyboard();
-    void followDesktopColours();
+    void applyState(const MainWindowState &next);
     void returnFocusToInfo();
     void updateRowFocus();
-    void announceChord();
     bool showHintWords(int row, const QHelpEvent &event);
-    QString hintWords(int row) const;
-    void setShownText(QLabel *label, const QString &text);
     void tellListenersTheListChanged();
     void hideHelp();
     void requestAbout();
-    void highlightRow(std::optional<int> row);
-    void clearList();
-    void setNameAndSpokenLine(const QString &name, const QString &spoken);
     void setLinkUnderlined(bool underlined);
 
+    MainWindowState m_state;
+    MainWindowLook m_look;
     FretboardView *m_board = nullptr;
     Announcer *m_announcer = nullptr;
     QList<QWidget *> m_decorations;
-    ClickableLabel *m_helpLabel = nullptr;
-    ClickableLabel *m_resetLabel = nullptr;
-    QLabel *m_chordNameBox = nullptr;
-    QLabel *m_spokenLine = nullptr;
+    DesignButton *m_helpLabel = nullptr;
+    DesignButton *m_resetLabel = nullptr;
+    DesignLabel *m_chordNameBox = nullptr;
+    DesignLabel *m_spokenLine = nullptr;
     HelpOverlay *m_helpOverlay = nullptr;
-    ClickableLabel *m_link = nullptr;
+    DesignButton *m_link = nullptr;
     QPushButton *m_infoButton = nullptr;
-    std::array<ClickableLabel *, 7> m_rootButtons{};
-    std::array<ClickableLabel *, kListRowCount> m_captions{};
-    std::array<QLabel *, kListRowCount> m_hints{};
+    std::array<DesignButton *, 7> m_rootButtons{};
+    std::array<DesignButton *, kListRowCount> m_captions{};
+    std::array<DesignLabel *, kListRowCount> m_hints{};
 };
 
 } // namespace griffkompass

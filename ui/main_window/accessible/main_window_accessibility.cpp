@@ -1,18 +1,15 @@
 #include "ui/main_window/accessible/main_window_accessibility.h"
 
+#include "ui/design_button.h"
+#include "ui/design_label.h"
+#include "ui/design_label_accessible.h"
 #include "ui/fretboard/fretboard_accessible.h"
 #include "ui/fretboard/fretboard_view.h"
 #include "ui/main_window/accessible/announcer_accessible.h"
-#include "ui/main_window/accessible/clickable_label_accessible.h"
-#include "ui/main_window/accessible/help_overlay_accessible.h"
+#include "ui/main_window/accessible/design_button_accessible.h"
 #include "ui/main_window/accessible/main_window_accessible.h"
-#include "ui/main_window/accessible/text_label_accessible.h"
 #include "ui/main_window/announcer.h"
-#include "ui/main_window/clickable_label.h"
-#include "ui/main_window/help_overlay.h"
 #include "ui/main_window/main_window.h"
-
-#include <QLabel>
 
 namespace griffkompass {
 
@@ -28,13 +25,11 @@ template <typename T> bool is(const QString &className)
 
 QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
 {
-    if (is<HelpOverlay>(className))
-        return new HelpOverlayAccessible(static_cast<HelpOverlay *>(object));
-    if (is<ClickableLabel>(className))
-        return new ClickableLabelAccessible(static_cast<ClickableLabel *>(object));
-    // Only the main window's plain labels: the about box's are Qt's own.
-    if (is<QLabel>(className) && qobject_cast<MainWindow *>(object->parent()))
-        return new TextLabelAccessible(static_cast<QLabel *>(object));
+    if (is<DesignButton>(className))
+        return new DesignButtonAccessible(static_cast<DesignButton *>(object));
+    // Only the main window's labels: the about box makes its own.
+    if (is<DesignLabel>(className) && qobject_cast<MainWindow *>(object->parent()))
+        return new DesignLabelAccessible(static_cast<DesignLabel *>(object));
     if (is<MainWindow>(className))
         return new MainWindowAccessible(static_cast<MainWindow *>(object));
     if (is<FretboardView>(className))

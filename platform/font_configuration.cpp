@@ -1,4 +1,4 @@
-#include "app/font_configuration_loader.h"
+#include "platform/font_configuration.h"
 
 #include <fontconfig/fontconfig.h>
 
@@ -59,17 +59,6 @@ void load(const std::string &rules)
 
 } // namespace
 
-FontConfigurationLoader::FontConfigurationLoader(const QStringList &families)
-    : m_thread([rules = selectOnly(families)] { load(rules); })
-{
-}
-
-FontConfigurationLoader::~FontConfigurationLoader() { wait(); }
-
-void FontConfigurationLoader::wait()
-{
-    if (m_thread.joinable())
-        m_thread.join();
-}
+void loadFontConfiguration(const QStringList &families) { load(selectOnly(families)); }
 
 } // namespace griffkompass

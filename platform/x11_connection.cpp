@@ -1,4 +1,4 @@
-#include "ui/x11_connection.h"
+#include "platform/x11_connection.h"
 
 #include <QGuiApplication>
 

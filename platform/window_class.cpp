@@ -1,7 +1,7 @@
-#include "app/window_class.h"
+#include "platform/window_class.h"
 
-#include "app/app_identity.h"
-#include "ui/x11_connection.h"
+#include "platform/app_identity.h"
+#include "platform/x11_connection.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "app/platform_start_guard.h"
+#include "platform/platform_start_guard.h"
 
 #include <QList>
 #include <QtGlobal>

@@ -1,6 +1,6 @@
-#include "app/activation_echo_filter.h"
+#include "platform/activation_echo_filter.h"
 
-#include "ui/x11_connection.h"
+#include "platform/x11_connection.h"
 
 #include <QGuiApplication>
 

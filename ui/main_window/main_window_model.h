@@ -1,0 +1,91 @@
+#pragma once
+
+#include "chords/chord_diagram.h"
+#include "chords/guitar_string.h"
+#include "chords/root_presets.h"
+#include "ui/design_colours.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+// The main window as a value: what the user chose, the transitions a click or
+// key makes of it, and what the window shows of it, worked out apart from the
+// widgets that show it. The window applies the look; screen readers get their
+// words from here.
+namespace griffkompass {
+
+struct MainWindowState
+{
+    std::optional<RootNote> root; // whose chords the list shows
+    std::optional<int> row;       // the highlighted row, 0 to 6
+    std::optional<int> chordRow;  // the row whose chord is on show; none: the root's base chord
+    std::optional<GuitarString> string; // named in place of the chord's name and spoken line
+    bool helpShown = false;
+
+    bool operator==(const MainWindowState &) const = default;
+
+    // Every transition but showing the help hides it.
+    MainWindowState withRoot(RootNote r) const;
+    // The row's chord is the one its caption names in the row's own table; a
+    // caption without an entry there only moves the highlight.
+    MainWindowState withRow(int i) const;
+    MainWindowState withString(GuitarString s) const;
+    MainWindowState reset() const { return {}; }
+    MainWindowState withHelp(bool shown) const;
+};
+
+// What a text control shows: its text, its fill (none: it draws only its
+// text) and the colour of its text.
+struct ControlLook
+{
+    QString text;
+    std::optional<DesignColour> fill;
+    DesignColour ink = DesktopColour::WindowText;
+
+    bool operator==(const ControlLook &) const = default;
+};
+
+struct MainWindowLook
+{
+    ControlLook chordName;
+    ControlLook spokenLine;
+    std::array<ControlLook, 7> rootButtons; // in the order of RootNote
+    std::array<ControlLook, kListRowCount> captions;
+    std::array<ControlLook, kListRowCount> hints;
+    ControlLook helpOverlay; // shown while its text is not empty
+    ChordDiagram board;
+
+    bool operator==(const MainWindowLook &) const = default;
+};
+
+MainWindowLook lookOf(const MainWindowState &state);
+
+// The help text: its lines joined by CR LF, with one before the first line
+// and one after the last.
+QString helpText();
+
+// What a screen reader is told when something new shows, headline first.
+struct Announcement
+{
+    QString headline;
+    QString details;
+};
+
+// The chord on show: its name and how to say it, then the fingering; or
+// that the board is empty.
+Announcement chordAnnouncement(const MainWindowState &state);
+Announcement stringAnnouncement(const MainWindowState &state);
+Announcement resetAnnouncement();
+// The help's lines without their padding and without the empty ones, in one
+// run (Orca reads a notification only up to its first line break).
+Announcement helpAnnouncement();
+
+// The string and fret a row's hint names by colour, in words ("g-Saite, 3.
+// Bund"); empty where the row shows no hint.
+QString hintWords(const MainWindowState &state, int row);
+// A row's hint as a screen reader hears it: "plus rote 3: g-Saite, 3. Bund".
+QString hintForListener(const MainWindowState &state, int row);
+
+} // namespace griffkompass
