@@ -6,6 +6,7 @@
 // the sound module is found.
 #include "app/program.h"
 #include "app/startup.h"
+#include "shown_program.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,12 +36,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareApplication();
     Program program;
-    program.start();
-    MainWindow &form = program.mainWindow();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        std::fprintf(stderr, "the window was never exposed\n");
+    if (!bench::showProgram(program))
         return 1;
-    }
+    MainWindow &form = program.mainWindow();
     QWidget *root = form.findChild<QWidget *>(QStringLiteral("Label1")); // C
     QWidget *name = form.findChild<QWidget *>(QStringLiteral("Label76"));
     QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
