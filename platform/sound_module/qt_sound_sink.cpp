@@ -88,20 +88,21 @@ public:
     {
         m_device = QMediaDevices::defaultAudioOutput();
         if (m_device.isNull())
-            return 0;
+            return m_rate = 0;
         const int preferred = m_device.preferredFormat().sampleRate();
-        return preferred > 0 ? preferred : 48000;
+        return m_rate = preferred > 0 ? preferred : 48000;
     }
 
     void play(std::vector<float> samples) override
     {
         stop();
-        if (m_device.isNull()) {
+        if (m_device.isNull() || m_rate <= 0) {
             m_callbacks.failed("keine Audioausgabe gefunden");
             return;
         }
+        // The samples were made for the rate sampleRate() told.
         QAudioFormat format;
-        format.setSampleRate(sampleRate());
+        format.setSampleRate(m_rate);
         format.setChannelCount(1);
         format.setSampleFormat(QAudioFormat::Int16);
         m_source = std::make_unique<SampleSource>(toInt16(samples), m_callbacks.started);
@@ -135,6 +136,7 @@ private:
     QObject m_context;
     int m_sounds = 0; // counts the sounds played, so that a late word of an old one is ignored
     QAudioDevice m_device;
+    int m_rate = 0;
     std::unique_ptr<SampleSource> m_source;
     std::unique_ptr<QAudioSink> m_sink;
 };
