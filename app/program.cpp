@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "platform/window_class.h"
+#include "sound/chord_sound.h"
 
 namespace griffkompass {
 
@@ -10,6 +11,18 @@ Program::Program()
         setWindowClass(m_aboutBox);
         m_aboutBox.showAbout();
     });
+    // A new sound stops the one ringing; silence only stops it.
+    QObject::connect(
+        &m_mainWindow, &MainWindow::soundRequested, &m_sound, [this](const QList<double> &notes) {
+            if (notes.isEmpty()) {
+                m_sound.stop();
+                return;
+            }
+            m_sound.play([notes](int sampleRate) {
+                return renderStrum(std::span(notes.constData(), std::size_t(notes.size())),
+                                   sampleRate);
+            });
+        });
 }
 
 void Program::start()

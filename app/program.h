@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/sound_output.h"
 #include "ui/about_box/about_box.h"
 #include "ui/main_window/main_window.h"
 
@@ -7,6 +8,7 @@ namespace griffkompass {
 
 // The program's two windows, made in start-up order and wired together: the
 // main window first, then the about box, hidden. Both live until the end.
+// What the main window asks to hear goes to the desktop's audio device.
 class Program
 {
 public:
@@ -17,8 +19,10 @@ public:
 
     MainWindow &mainWindow() { return m_mainWindow; }
     AboutBox &aboutBox() { return m_aboutBox; }
+    SoundOutput &sound() { return m_sound; }
 
 private:
+    SoundOutput m_sound;
     MainWindow m_mainWindow;
     AboutBox m_aboutBox{&m_mainWindow};
 };

@@ -8,6 +8,7 @@
 // file exists: an accessibility client makes it when it has read the window.
 #include "app/program.h"
 #include "app/startup.h"
+#include "shown_program.h"
 #include "ui/fretboard/fretboard_view.h"
 
 #include <QApplication>
@@ -88,12 +89,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     prepareApplication();
     Program program;
-    program.start();
-    MainWindow &form = program.mainWindow();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        std::fprintf(stderr, "the window was never exposed\n");
+    if (!bench::showProgram(program))
         return 1;
-    }
+    MainWindow &form = program.mainWindow();
     if (!waitUntilReady()) {
         std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;

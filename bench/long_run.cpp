@@ -5,6 +5,7 @@
 // runs under valgrind.
 #include "app/program.h"
 #include "app/startup.h"
+#include "shown_program.h"
 #include "ui/design_button.h"
 #include "ui/design_label.h"
 
@@ -65,12 +66,9 @@ int main(int argc, char *argv[])
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
 
     Program program;
-    program.start();
-    MainWindow &form = program.mainWindow();
-    if (!QTest::qWaitForWindowExposed(&form)) {
-        std::fprintf(stderr, "the window was never exposed\n");
+    if (!bench::showProgram(program))
         return 1;
-    }
+    MainWindow &form = program.mainWindow();
     program.aboutBox().showAbout(); // so that its OK button exists
     program.aboutBox().hide();
 

@@ -237,6 +237,29 @@ private slots:
         QCOMPARE(form().announcer()->message().headline, "E - Saite");
     }
 
+    // P on the focused board plays the chord, as a click on its name does;
+    // the arrows sound each string they name.
+    void theBoardsKeysSoundTheChordAndItsStrings()
+    {
+        QSignalSpy sounds(&form(), &MainWindow::soundRequested);
+        const auto heard = [&] { return sounds.takeLast().at(0).value<QList<double>>(); };
+        click(label(kRootButtons[0])); // C
+        QCOMPARE(sounds.size(), 0);
+        click(label(kChordNameBox));
+        const QList<double> chord = heard();
+        QCOMPARE(chord.size(), 5);
+        tabTo(kBoard);
+        key(Qt::Key_P);
+        QCOMPARE(heard(), chord);
+        key(Qt::Key_Down); // e', open
+        QCOMPARE(heard(), QList<double>{chord.last()});
+        for (int i = 0; i < 5; ++i)
+            key(Qt::Key_Down); // down to E, "(X)" in C
+        QCOMPARE(shownText(label(kSpokenLine)), "E - Saite");
+        QCOMPARE(sounds.size(), 5); // one sound a string
+        QCOMPARE(heard(), QList<double>());
+    }
+
     void aFocusedRowThatEmptiesHandsTheFocusToTheFirstRow()
     {
         click(label(kRootButtons[1]));

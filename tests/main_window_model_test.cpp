@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace griffkompass;
 
 namespace {
@@ -212,6 +214,54 @@ private slots:
         QVERIFY(help.startsWith("Der Griffkompass von Tonello hilft"));
         QVERIFY(help.endsWith("Klick mich und ich bin  wieder weg!"));
         QVERIFY(!help.contains(u'\n'));
+    }
+
+    // Notes by name, from their frequencies: "C3 E3 G3".
+    static QString noteNames(const std::vector<double> &notes)
+    {
+        static const char *const names[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                            "F#", "G",  "G#", "A",  "A#", "B"};
+        QStringList out;
+        for (double f : notes) {
+            const double midi = 69.0 + 12.0 * std::log2(f / 440.0);
+            const int n = int(std::lround(midi));
+            if (std::abs(midi - n) > 1e-4)
+                return QStringLiteral("%1 Hz is no note").arg(f);
+            out << QString::fromLatin1(names[n % 12]) + QString::number(n / 12 - 1);
+        }
+        return out.join(u' ');
+    }
+
+    // What the chord's name and a string's line sound, struck lowest first.
+    void whatAClickSounds_data()
+    {
+        QTest::addColumn<QStringList>("actions");
+        QTest::addColumn<int>("string"); // 0: the chord's name
+        QTest::addColumn<QString>("notes");
+        QTest::newRow("C") << QStringList{"C"} << 0 << "C3 E3 G3 C4 E4";
+        QTest::newRow("H7 with the barre: dots above it win")
+            << QStringList{"H", "row 1"} << 0 << "B2 F#3 A3 D#4";
+        QTest::newRow("the board stays while a string is named")
+            << QStringList{"C", "string 3"} << 0 << "C3 E3 G3 C4 E4";
+        QTest::newRow("empty board") << QStringList{} << 0 << "";
+        QTest::newRow("after reset") << QStringList{"C", "reset"} << 0 << "";
+        QTest::newRow("an empty row clears the board") << QStringList{"C", "row 5"} << 0 << "";
+        QTest::newRow("open string, no chord") << QStringList{} << 5 << "A2";
+        QTest::newRow("open string after an empty row") << QStringList{"C", "row 5"} << 6 << "E2";
+        QTest::newRow("stopped string") << QStringList{"C"} << 5 << "C3";
+        QTest::newRow("under the barre") << QStringList{"F"} << 1 << "F4";
+        QTest::newRow("(X) sounds nothing") << QStringList{"F"} << 5 << "";
+        QTest::newRow("X sounds nothing") << QStringList{"F"} << 6 << "";
+    }
+
+    void whatAClickSounds()
+    {
+        QFETCH(QStringList, actions);
+        QFETCH(int, string);
+        QFETCH(QString, notes);
+        const MainWindowState s = play(actions);
+        QCOMPARE(noteNames(string ? stringNotes(s, stringWithNumber(string)) : chordNotes(s)),
+                 notes);
     }
 
     // The look names the desktop's colours; what they are comes from the scheme.

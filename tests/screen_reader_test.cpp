@@ -125,6 +125,18 @@ private slots:
         QCOMPARE(tooltipAt(label(kHints[row]), {10, 10}), words);
     }
 
+    // The chord's name says, while a chord is on the board, that a click
+    // plays it; on an empty board it says nothing of the kind.
+    void theChordsNameTellsThatAClickPlaysIt()
+    {
+        QWidget *name = label(kChordNameBox);
+        QCOMPARE(tooltipAt(name, {10, 10}), "");
+        QCOMPARE(reader(name)->text(QAccessible::Description), "Akkordname");
+        clickRoot(0);
+        QCOMPARE(tooltipAt(name, {10, 10}), "Klicken: Akkord anhören");
+        QCOMPARE(reader(name)->text(QAccessible::Description), "Akkordname: zum Anhören klicken");
+    }
+
     // A row without a hint offers no words, and no tooltip.
     void rowsWithoutAHintHaveNoWords()
     {

@@ -160,8 +160,13 @@ class Program:
         return next((p for p in self.parts() if p.get_name() == name
                      and (role is None or p.get_role_name() == role)), None)
 
+    def chord_name_box(self):
+        """Its description says, while a chord shows, that a click plays it."""
+        return next((p for p in self.parts() if p.get_description() == "Akkordname"
+                     or p.get_description().startswith("Akkordname:")), None)
+
     def chord_name(self):
-        return self.by_description("Akkordname").get_name()
+        return self.chord_name_box().get_name()
 
     def caption(self, row):
         """Row 1 to 10; its description carries the hint, if any."""
@@ -288,6 +293,7 @@ class Window(ProgramTestCase):
         blank = board.get_description()
         press(w.by_name("D", "push button"))
         self.assertTrue(poll(lambda: w.chord_name() == "D"), "chord name %r" % w.chord_name())
+        self.assertEqual(w.chord_name_box().get_description(), "Akkordname: zum Anhören klicken")
         hints = [w.by_description("Hinweis, Zeile %d" % i) for i in range(1, 11)]
         listed = ["%s|%s" % (w.caption(i + 1).get_name(), h.get_name())
                   for i, h in enumerate(hints)]

@@ -152,11 +152,12 @@ QImage waitForScreen(const QRect &area, Condition holds, int seconds = 5)
 
 // Starts a program as a desktop would, without the Qt settings the tests
 // run under; `extra` adds to its environment, and a null value takes a
-// variable out. Its errors go to the test's.
+// variable out. Its errors go to the test's unless `channels` says otherwise.
 inline bool startProgram(QProcess &program, const QString &path,
-                         const QList<std::pair<QString, QString>> &extra = {})
+                         const QList<std::pair<QString, QString>> &extra = {},
+                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel)
 {
-    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.setProcessChannelMode(channels);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM");
     env.remove("QT_SCALE_FACTOR");
@@ -169,6 +170,14 @@ inline bool startProgram(QProcess &program, const QString &path,
     program.setProcessEnvironment(env);
     program.start(path, {});
     return program.waitForStarted();
+}
+
+// Where a root button takes a click, in the main window's designed pixels.
+inline QPoint rootButton(char letter)
+{
+    const QString order = QStringLiteral("CDEFGAH");
+    constexpr int fills[] = {153, 193, 233, 273, 305, 345, 385};
+    return {fills[order.indexOf(QLatin1Char(letter))] + 11, 382};
 }
 
 // Ends a program the test started: asked first, then made to.

@@ -38,12 +38,6 @@ const QString kAboutTitle = QStringLiteral("Info Tonello System");
 // Where the user clicks, in the client area's designed pixels.
 const QPoint kInfo{72, 396}, kHelpMark{29, 379}, kHelpText{100, 125}, kReset{652, 374};
 const QPoint kRestingPlace{490, 120}; // the window's own grey, clear of the about box
-QPoint rootButton(char letter)
-{
-    const QString order = QStringLiteral("CDEFGAH");
-    constexpr int fills[] = {153, 193, 233, 273, 305, 345, 385};
-    return {fills[order.indexOf(QLatin1Char(letter))] + 11, 382};
-}
 QPoint caption(int row)
 {
     constexpr int tops[] = {80, 104, 128, 152, 176, 200, 256, 280, 304, 328};
@@ -238,7 +232,7 @@ private slots:
         start("light");
         expect("start");
         for (char root : {'C', 'D', 'E', 'F', 'G', 'A', 'H'}) {
-            click(rootButton(root));
+            click(desktop::rootButton(root));
             expect(QStringLiteral("root-%1").arg(root));
         }
         // The list of a root with the small barre in its base chord, of one
@@ -331,7 +325,7 @@ private slots:
         m_scale = 2;
         start("scaled-2", {{"QT_SCALE_FACTOR", "2"}});
         expect("start");
-        click(rootButton('H'));
+        click(desktop::rootButton('H'));
         expect("root-H");
         click(caption(1));
         expect("H-row-1");

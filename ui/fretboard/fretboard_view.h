@@ -34,6 +34,8 @@ public:
 
 signals:
     void stringChosen(griffkompass::GuitarString string);
+    // P, with the board focused: the keyboard's click on the chord's name.
+    void playRequested();
 
 protected:
     bool event(QEvent *event) override;

@@ -64,6 +64,14 @@ void MainWindow::showStringName(GuitarString string)
 {
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
+    const std::vector<double> notes = stringNotes(m_state, string);
+    emit soundRequested(QList<double>(notes.begin(), notes.end()));
+}
+
+void MainWindow::playChord()
+{
+    const std::vector<double> notes = chordNotes(m_state);
+    emit soundRequested(QList<double>(notes.begin(), notes.end()));
 }
 
 void MainWindow::resetAll()
@@ -182,8 +190,34 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         const auto at = std::ranges::find(m_hints, watched);
         if (at != m_hints.end())
             return showHintWords(int(at - m_hints.begin()), *static_cast<QHelpEvent *>(event));
+        if (watched == m_chordNameBox)
+            return showChordNameTip(*static_cast<QHelpEvent *>(event));
+    }
+    // The chord's name plays the chord as a button would: a left press and
+    // its release inside the name.
+    if (watched == m_chordNameBox && (event->type() == QEvent::MouseButtonPress ||
+                                      event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<const QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress)
+                m_chordNamePressed = true;
+            else if (std::exchange(m_chordNamePressed, false) &&
+                     m_chordNameBox->rect().contains(mouse->position().toPoint()))
+                playChord();
+        }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// Only while a chord is on the board, which a click on the name would play.
+bool MainWindow::showChordNameTip(const QHelpEvent &event)
+{
+    if (chordNotes(m_state).empty()) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(event.globalPos(), QString::fromUtf8(layout::kChordNameTip), m_chordNameBox);
+    return true;
 }
 
 // A hint names its string by colour; the tooltip names it in words.
@@ -252,6 +286,7 @@ void MainWindow::buildLayout()
     }
 
     m_board = new FretboardView(this);
+    connect(m_board, &FretboardView::playRequested, this, &MainWindow::playChord);
     connect(m_board, &FretboardView::stringChosen, this, &MainWindow::showStringName);
 
     auto *logo = new DesignButton(this);
@@ -271,6 +306,11 @@ void MainWindow::buildLayout()
 
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
+    m_chordNameBox->setWords([this](QAccessible::Text t) {
+        return t == QAccessible::Description && !chordNotes(m_state).empty()
+                   ? QString::fromUtf8(layout::kChordNameListen)
+                   : QString();
+    });
 
     m_link = makeLabel<DesignButton>(kLinkLabel, this);
     m_link->setLinkRole(true);

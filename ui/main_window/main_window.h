@@ -52,10 +52,14 @@ public:
     void selectRow(int row);
     void showHelp();
     void openHomePage();
+    void playChord();
 
 signals:
     // The Info button or the logo was clicked.
     void aboutRequested();
+    // A click asks for these notes, in hertz and in the order they are
+    // struck; none: silence.
+    void soundRequested(const QList<double> &notes);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -68,12 +72,14 @@ private:
     void returnFocusToInfo();
     void updateRowFocus();
     bool showHintWords(int row, const QHelpEvent &event);
+    bool showChordNameTip(const QHelpEvent &event);
     void tellListenersTheListChanged();
     void hideHelp();
     void requestAbout();
     void setLinkUnderlined(bool underlined);
 
     MainWindowState m_state;
+    bool m_chordNamePressed = false;
     MainWindowLook m_look;
     FretboardView *m_board = nullptr;
     Announcer *m_announcer = nullptr;

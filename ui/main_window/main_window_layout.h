@@ -106,6 +106,11 @@ inline constexpr LabelLayout kHelpOverlay{.name = "Label84",
 inline constexpr QRect kInfoButton{48, 384, 49, 25};
 inline constexpr char kInfoAccessibleDescription[] = "Informationen zum Programm";
 
+// The chord's name plays the chord on the board: said by its tooltip, and
+// after its description to screen readers.
+inline constexpr char kChordNameTip[] = "Klicken: Akkord anhören";
+inline constexpr char kChordNameListen[] = "zum Anhören klicken";
+
 // Each root button: this look, with its letter as the text and in the
 // description (%1), at its own place.
 inline constexpr LabelLayout kRootButton{.geometry = {0, 360, 0, 45},

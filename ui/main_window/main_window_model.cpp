@@ -2,6 +2,7 @@
 
 #include "chords/chord_catalogue.h"
 #include "chords/tone_change.h"
+#include "sound/string_pitch.h"
 #include "ui/fretboard/board_description.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/utf8_text.h"
@@ -177,6 +178,24 @@ QString hintForListener(const MainWindowState &state, int row)
     const QString hint = fromUtf8(listPreset(*state.root)[std::size_t(row)].hint);
     const QString words = hintWords(state, row);
     return words.isEmpty() ? hint : hint + QStringLiteral(": ") + words;
+}
+
+std::vector<double> chordNotes(const MainWindowState &state)
+{
+    std::vector<double> notes;
+    for (const StrummedString &string : strum(shownChord(state).diagram))
+        notes.push_back(string.frequency);
+    return notes;
+}
+
+std::vector<double> stringNotes(const MainWindowState &state, GuitarString s)
+{
+    const ChordDiagram &board = shownChord(state).diagram;
+    if (board == BlankDiagram)
+        return {midiNoteFrequency(openMidiNote(s))};
+    if (const auto frequency = stringFrequency(board, s))
+        return {*frequency};
+    return {};
 }
 
 } // namespace griffkompass
