@@ -11,6 +11,7 @@
 #include "widget_test_support.h"
 #include "window_state.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QtTest>
 
@@ -251,6 +252,10 @@ private slots:
         tabTo(kBoard);
         key(Qt::Key_P);
         QCOMPARE(heard(), chord);
+        // P held down plays once, not at the keyboard's repeat rate.
+        QKeyEvent repeated(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"), true);
+        QApplication::sendEvent(QApplication::focusWidget(), &repeated);
+        QCOMPARE(sounds.size(), 0);
         key(Qt::Key_Down); // e', open
         QCOMPARE(heard(), QList<double>{chord.last()});
         for (int i = 0; i < 5; ++i)

@@ -134,7 +134,8 @@ private slots:
         QCOMPARE(reader(name)->text(QAccessible::Description), "Akkordname");
         clickRoot(0);
         QCOMPARE(tooltipAt(name, {10, 10}), "Klicken: Akkord anhören");
-        QCOMPARE(reader(name)->text(QAccessible::Description), "Akkordname: zum Anhören klicken");
+        QCOMPARE(reader(name)->text(QAccessible::Description),
+                 "Akkordname: zum Anhören klicken oder auf dem Griffbrett P drücken");
     }
 
     // A row without a hint offers no words, and no tooltip.

@@ -28,7 +28,7 @@ QtMessageHandler previousHandler = nullptr;
 void quietAboutTheSoundServer(QtMsgType type, const QMessageLogContext &context,
                               const QString &text)
 {
-    if (type == QtWarningMsg &&
+    if ((type == QtWarningMsg || type == QtCriticalMsg) &&
         (text.startsWith(u"PulseAudioService:") || text.contains(u"Stream error:")))
         return;
     previousHandler(type, context, text);
@@ -95,7 +95,9 @@ public:
 
     void play(std::vector<float> samples) override
     {
-        stop();
+        // Another sound may have come while the last one was taken down.
+        while (m_sink || m_source)
+            stop();
         if (m_device.isNull() || m_rate <= 0) {
             m_callbacks.failed("keine Audioausgabe gefunden");
             return;
@@ -123,12 +125,17 @@ public:
             m_callbacks.failed("die Audioausgabe nimmt nichts an");
     }
 
+    // Qt 6.4's PulseAudio sink runs the event loop as it is deleted, where
+    // another click may play: this call takes down only what it took out,
+    // the sink before the samples it reads.
     void stop() override
     {
-        if (m_sink)
-            m_sink->stop();
-        m_sink.reset();
-        m_source.reset();
+        std::unique_ptr<QAudioSink> sink = std::move(m_sink);
+        std::unique_ptr<SampleSource> source = std::move(m_source);
+        if (sink)
+            sink->stop();
+        sink.reset();
+        source.reset();
     }
 
 private:

@@ -293,7 +293,8 @@ class Window(ProgramTestCase):
         blank = board.get_description()
         press(w.by_name("D", "push button"))
         self.assertTrue(poll(lambda: w.chord_name() == "D"), "chord name %r" % w.chord_name())
-        self.assertEqual(w.chord_name_box().get_description(), "Akkordname: zum Anhören klicken")
+        self.assertEqual(w.chord_name_box().get_description(),
+                         "Akkordname: zum Anhören klicken oder auf dem Griffbrett P drücken")
         hints = [w.by_description("Hinweis, Zeile %d" % i) for i in range(1, 11)]
         listed = ["%s|%s" % (w.caption(i + 1).get_name(), h.get_name())
                   for i, h in enumerate(hints)]

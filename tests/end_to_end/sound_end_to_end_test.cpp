@@ -311,9 +311,10 @@ private slots:
                                     .arg(i + 1)
                                     .arg(peaks[i].frequency)));
         }
-        // Struck from the lowest string up. A note an octave or a fifth
-        // above a lower one shares its band with that one's overtone, which
-        // rings from the lower string's stroke: only the others are timed.
+        // Struck from the lowest string up. A note at a whole multiple of a
+        // lower one (an octave, an octave and a fifth) shares its band with
+        // that one's overtone, which rings from the lower string's stroke:
+        // only the others are timed.
         double before = -1.0;
         for (qsizetype i = 0; i < notes.size(); ++i) {
             const bool overtone =
@@ -386,7 +387,9 @@ private slots:
         click(kChordName);
         if (serverDies) {
             // Once the chord rings, its server goes.
-            QVERIFY(recorder->waitFor(clicked + kRate / 2));
+            QVERIFY(QTest::qWaitFor(
+                [&] { return loudest(recorder->between(clicked, recorder->samples())) > 0.0f; },
+                20000));
             server.kill();
         }
         click(kChordName);

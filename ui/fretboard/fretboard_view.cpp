@@ -196,7 +196,7 @@ void FretboardView::keyPressEvent(QKeyEvent *event)
         chooseString(stringWithNumber(std::min(current + 1, kStringCount)));
     } else if (event->key() == Qt::Key_Up && plain) {
         chooseString(stringWithNumber(current == 0 ? kStringCount : std::max(current - 1, 1)));
-    } else if (event->key() == Qt::Key_P && plain) {
+    } else if (event->key() == Qt::Key_P && plain && !event->isAutoRepeat()) {
         emit playRequested();
     } else {
         QWidget::keyPressEvent(event);

@@ -35,6 +35,7 @@ public:
 signals:
     void stringChosen(griffkompass::GuitarString string);
     // P, with the board focused: the keyboard's click on the chord's name.
+    // Held down, it plays once.
     void playRequested();
 
 protected:

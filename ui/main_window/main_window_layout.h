@@ -107,9 +107,9 @@ inline constexpr QRect kInfoButton{48, 384, 49, 25};
 inline constexpr char kInfoAccessibleDescription[] = "Informationen zum Programm";
 
 // The chord's name plays the chord on the board: said by its tooltip, and
-// after its description to screen readers.
+// after its description to screen readers, who reach it by the board's key.
 inline constexpr char kChordNameTip[] = "Klicken: Akkord anhören";
-inline constexpr char kChordNameListen[] = "zum Anhören klicken";
+inline constexpr char kChordNameListen[] = "zum Anhören klicken oder auf dem Griffbrett P drücken";
 
 // Each root button: this look, with its letter as the text and in the
 // description (%1), at its own place.
