@@ -13,6 +13,8 @@
 #include <optional>
 
 using namespace griffkompass;
+using griffkompass::testing::centsBetween;
+using griffkompass::testing::hertz;
 using griffkompass::testing::onsetOf;
 using griffkompass::testing::Spectrum;
 
@@ -39,9 +41,6 @@ std::optional<int> expectedNote(const ChordDiagram &d, GuitarString s)
         return open;
     return std::nullopt;
 }
-
-double hertz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-double centsBetween(double f, double reference) { return 1200.0 * std::log2(f / reference); }
 
 // "C3", "F#4": English letters, sharps only.
 int noteNumber(const QString &name)

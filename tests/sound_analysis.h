@@ -13,6 +13,10 @@
 
 namespace griffkompass::testing {
 
+// Equal temperament with A4 = 440 Hz, written here apart from the program's.
+inline double hertz(double midiNote) { return 440.0 * std::exp2((midiNote - 69.0) / 12.0); }
+inline double centsBetween(double f, double reference) { return 1200.0 * std::log2(f / reference); }
+
 // Magnitudes of the Hann-windowed samples, zero-padded to twice their
 // length or more, up to 2 kHz.
 class Spectrum

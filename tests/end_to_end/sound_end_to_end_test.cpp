@@ -25,9 +25,6 @@ const QString kMainTitle = QStringLiteral(" Griffkompass - Tonello System");
 const QPoint kChordName{400, 52};
 const QPoint kRestingPlace{490, 120};
 
-double hertz(int midiNote) { return 440.0 * std::exp2((midiNote - 69) / 12.0); }
-double cents(double f, double reference) { return 1200.0 * std::log2(f / reference); }
-
 struct Note
 {
     QString name;
@@ -149,8 +146,9 @@ QList<Spectrum::Peak> strongestPeaks(const Spectrum &spectrum, double low, doubl
     QList<Spectrum::Peak> peaks;
     for (double f = low; f < high; f *= std::exp2(5.0 / 1200.0)) {
         const auto peak = spectrum.peakNear(f, 50.0);
-        if (peak && std::abs(cents(peak->frequency, f)) < 5.0 &&
-            (peaks.isEmpty() || std::abs(cents(peak->frequency, peaks.last().frequency)) > 1.0))
+        if (peak && std::abs(centsBetween(peak->frequency, f)) < 5.0 &&
+            (peaks.isEmpty() ||
+             std::abs(centsBetween(peak->frequency, peaks.last().frequency)) > 1.0))
             peaks << *peak;
     }
     std::ranges::sort(peaks,
@@ -228,18 +226,14 @@ class SoundEndToEndTest : public QObject
     {
         const QRect client = desktop::clientRect(m_window);
         const QRect name(client.topLeft() + QPoint(344, 24), QSize(121, 57));
-        const QImage image = desktop::waitForScreen(name, [&](const QImage &shot) {
+        const auto holds = [&](const QImage &shot) {
             for (int y = 0; y < shot.height(); ++y)
                 for (int x = 0; x < shot.width(); ++x)
                     if (shot.pixel(x, y) == colour)
                         return true;
             return false;
-        });
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if (image.pixel(x, y) == colour)
-                    return true;
-        return false;
+        };
+        return holds(desktop::waitForScreen(name, holds));
     }
 
 private slots:
@@ -304,7 +298,7 @@ private slots:
         QVERIFY(peaks.size() >= notes.size());
         for (qsizetype i = 0; i < notes.size(); ++i) {
             const auto match = std::ranges::find_if(notes, [&](const Note &n) {
-                return std::abs(cents(peaks[i].frequency, n.frequency)) < 5.0;
+                return std::abs(centsBetween(peaks[i].frequency, n.frequency)) < 5.0;
             });
             QVERIFY2(match != notes.end(),
                      qPrintable(QStringLiteral("peak %1 at %2 Hz is none of the chord's notes")
@@ -320,7 +314,7 @@ private slots:
             const bool overtone =
                 std::any_of(notes.begin(), notes.begin() + i, [&](const Note &low) {
                     const double ratio = notes[i].frequency / low.frequency;
-                    return std::abs(cents(ratio, std::round(ratio))) < 10.0;
+                    return std::abs(centsBetween(ratio, std::round(ratio))) < 10.0;
                 });
             if (overtone)
                 continue;
@@ -355,7 +349,7 @@ private slots:
         const std::vector<float> d = recorder.between(sounding, sounding + 3 * kRate);
         const auto peaks = strongestPeaks(Spectrum(d, kRate), 70.0, 1000.0);
         QVERIFY(!peaks.isEmpty());
-        QVERIFY2(std::abs(cents(peaks.first().frequency, hertz(53))) < 5.0,
+        QVERIFY2(std::abs(centsBetween(peaks.first().frequency, hertz(53))) < 5.0,
                  qPrintable(QString::number(peaks.first().frequency)));
         QVERIFY(closeProgram().isEmpty());
     }
