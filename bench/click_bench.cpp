@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "shown_program.h"
 #include "ui/fretboard/fretboard_view.h"
+#include "ui/main_window/main_window_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,11 +27,6 @@
 using namespace griffkompass;
 
 namespace {
-
-const char *const kRoots[] = {"Label1",  "Label27", "Label28", "Label29",
-                              "Label30", "Label31", "Label32"};
-const char *const kRows[] = {"Label12", "Label3",  "Label8", "Label9",
-                             "Label10", "Label11", "Label13"};
 
 // Counts the board's paints, to be sure a click was drawn.
 class PaintCounter : public QObject
@@ -101,18 +97,18 @@ int main(int argc, char *argv[])
     form.board()->installEventFilter(&counter);
 
     // Warm up every path once.
-    for (const char *root : kRoots) {
-        clickAndRepaint(widget(root));
-        for (const char *row : kRows)
-            clickAndRepaint(widget(row));
+    for (const layout::RootButtonLayout &root : layout::kRootButtons) {
+        clickAndRepaint(widget(root.objectName));
+        for (int row = 0; row < kClickableRowCount; ++row)
+            clickAndRepaint(widget(layout::kListRows[std::size_t(row)].captionName));
     }
 
     if (argc > 1 && std::strcmp(argv[1], "--callgrind") == 0) {
-        clickAndRepaint(widget("Label1"));
+        clickAndRepaint(widget(layout::kRootButtons[0].objectName));
         CALLGRIND_START_INSTRUMENTATION;
-        measuredClick(widget("Label27")); // C to D
+        measuredClick(widget(layout::kRootButtons[1].objectName)); // C to D
         CALLGRIND_DUMP_STATS_AT("root click");
-        measuredClick(widget("Label8")); // D to D7
+        measuredClick(widget(layout::kListRows[2].captionName)); // D to D7
         CALLGRIND_DUMP_STATS_AT("row click");
         CALLGRIND_STOP_INSTRUMENTATION;
         return 0;
