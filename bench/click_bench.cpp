@@ -92,23 +92,29 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;
     }
-    const auto widget = [&](const char *name) { return form.findChild<QWidget *>(name); };
+    // By the names the main window's layout gives them.
+    const auto rootButton = [&](int i) {
+        return form.findChild<QWidget *>(layout::kRootButtons[std::size_t(i)].objectName);
+    };
+    const auto rowCaption = [&](int i) {
+        return form.findChild<QWidget *>(layout::kListRows[std::size_t(i)].captionName);
+    };
     PaintCounter counter;
     form.board()->installEventFilter(&counter);
 
     // Warm up every path once.
-    for (const layout::RootButtonLayout &root : layout::kRootButtons) {
-        clickAndRepaint(widget(root.objectName));
+    for (int root = 0; root < 7; ++root) {
+        clickAndRepaint(rootButton(root));
         for (int row = 0; row < kClickableRowCount; ++row)
-            clickAndRepaint(widget(layout::kListRows[std::size_t(row)].captionName));
+            clickAndRepaint(rowCaption(row));
     }
 
     if (argc > 1 && std::strcmp(argv[1], "--callgrind") == 0) {
-        clickAndRepaint(widget(layout::kRootButtons[0].objectName));
+        clickAndRepaint(rootButton(0));
         CALLGRIND_START_INSTRUMENTATION;
-        measuredClick(widget(layout::kRootButtons[1].objectName)); // C to D
+        measuredClick(rootButton(1)); // C to D
         CALLGRIND_DUMP_STATS_AT("root click");
-        measuredClick(widget(layout::kListRows[2].captionName)); // D to D7
+        measuredClick(rowCaption(2)); // D to D7
         CALLGRIND_DUMP_STATS_AT("row click");
         CALLGRIND_STOP_INSTRUMENTATION;
         return 0;
@@ -120,7 +126,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < clicks; ++i) {
         const int before = counter.paints;
         timer.start();
-        clickAndRepaint(widget(kRoots[i % 7]));
+        clickAndRepaint(rootButton(i % 7));
         rootTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         // A root click always redraws the board: the previous root differs.
         if (counter.paints == before) {
@@ -128,7 +134,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         timer.start();
-        clickAndRepaint(widget(kRows[1 + i % 5]));
+        clickAndRepaint(rowCaption(1 + i % 5));
         rowTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const Stats root = stats(rootTimes), row = stats(rowTimes);
