@@ -28,6 +28,12 @@ using namespace griffkompass;
 
 namespace {
 
+// By the name the main window's layout gives it.
+QWidget *control(const MainWindow &form, const char *name)
+{
+    return form.findChild<QWidget *>(QString::fromLatin1(name));
+}
+
 // Counts the board's paints, to be sure a click was drawn.
 class PaintCounter : public QObject
 {
@@ -92,13 +98,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;
     }
-    // By the names the main window's layout gives them.
     const auto rootButton = [&](int i) {
-        return form.findChild<QWidget *>(layout::kRootButtons[std::size_t(i)].objectName);
+        return control(form, layout::kRootButtons[i].objectName);
     };
-    const auto rowCaption = [&](int i) {
-        return form.findChild<QWidget *>(layout::kListRows[std::size_t(i)].captionName);
-    };
+    const auto rowCaption = [&](int i) { return control(form, layout::kListRows[i].captionName); };
     PaintCounter counter;
     form.board()->installEventFilter(&counter);
 
