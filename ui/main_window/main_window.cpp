@@ -42,8 +42,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent fills it all
     buildLayout();
-    applyState(m_state);
     buildKeyboard();
+    applyState(m_state);
 }
 
 // Children are stacked in the order they are made: bands and frames at the
@@ -205,7 +205,10 @@ void MainWindow::buildKeyboard()
 }
 
 // In reading order: the board and the list, then the bottom band from left
-// to right. The look tells which roots and rows Tab reaches.
+// to right. Every member takes the focus while the chain is set up, which
+// Qt's setTabOrder needs to keep the order as given (with the empty rows
+// left out, Tab skipped the board); the look then tells which rows Tab
+// reaches.
 void MainWindow::buildFocusChain()
 {
     QList<QWidget *> chain{m_board};
@@ -215,8 +218,10 @@ void MainWindow::buildFocusChain()
     for (DesignButton *button : m_rootButtons)
         chain << button;
     chain << m_resetLabel << m_link;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_board, m_helpLabel, m_resetLabel, m_link})
-        w->setFocusPolicy(Qt::TabFocus);
+    for (QWidget *w : chain) {
+        if (w != m_infoButton)
+            w->setFocusPolicy(Qt::TabFocus);
+    }
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 }
