@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "shown_program.h"
 #include "ui/fretboard/fretboard_view.h"
+#include "ui/main_window/main_window_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,10 +28,11 @@ using namespace griffkompass;
 
 namespace {
 
-const char *const kRoots[] = {"Label1",  "Label27", "Label28", "Label29",
-                              "Label30", "Label31", "Label32"};
-const char *const kRows[] = {"Label12", "Label3",  "Label8", "Label9",
-                             "Label10", "Label11", "Label13"};
+// By the name the main window's layout gives it.
+QWidget *control(const MainWindow &form, const char *name)
+{
+    return form.findChild<QWidget *>(QString::fromLatin1(name));
+}
 
 // Counts the board's paints, to be sure a click was drawn.
 class PaintCounter : public QObject
@@ -96,23 +98,26 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the accessibility client never read the window\n");
         return 1;
     }
-    const auto widget = [&](const char *name) { return form.findChild<QWidget *>(name); };
+    const auto rootButton = [&](int i) {
+        return control(form, layout::kRootButtons[i].objectName);
+    };
+    const auto rowCaption = [&](int i) { return control(form, layout::kListRows[i].captionName); };
     PaintCounter counter;
     form.board()->installEventFilter(&counter);
 
     // Warm up every path once.
-    for (const char *root : kRoots) {
-        clickAndRepaint(widget(root));
-        for (const char *row : kRows)
-            clickAndRepaint(widget(row));
+    for (int root = 0; root < 7; ++root) {
+        clickAndRepaint(rootButton(root));
+        for (int row = 0; row < kClickableRowCount; ++row)
+            clickAndRepaint(rowCaption(row));
     }
 
     if (argc > 1 && std::strcmp(argv[1], "--callgrind") == 0) {
-        clickAndRepaint(widget("Label1"));
+        clickAndRepaint(rootButton(0));
         CALLGRIND_START_INSTRUMENTATION;
-        measuredClick(widget("Label27")); // C to D
+        measuredClick(rootButton(1)); // C to D
         CALLGRIND_DUMP_STATS_AT("root click");
-        measuredClick(widget("Label8")); // D to D7
+        measuredClick(rowCaption(2)); // D to D7
         CALLGRIND_DUMP_STATS_AT("row click");
         CALLGRIND_STOP_INSTRUMENTATION;
         return 0;
@@ -124,7 +129,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < clicks; ++i) {
         const int before = counter.paints;
         timer.start();
-        clickAndRepaint(widget(kRoots[i % 7]));
+        clickAndRepaint(rootButton(i % 7));
         rootTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
         // A root click always redraws the board: the previous root differs.
         if (counter.paints == before) {
@@ -132,7 +137,7 @@ int main(int argc, char *argv[])
             return 1;
         }
         timer.start();
-        clickAndRepaint(widget(kRows[1 + i % 5]));
+        clickAndRepaint(rowCaption(1 + i % 5));
         rowTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const Stats root = stats(rootTimes), row = stats(rowTimes);

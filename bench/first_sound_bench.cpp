@@ -7,6 +7,7 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "shown_program.h"
+#include "ui/main_window/main_window_layout.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,8 +40,8 @@ int main(int argc, char *argv[])
     if (!bench::showProgram(program))
         return 1;
     MainWindow &form = program.mainWindow();
-    QWidget *root = form.findChild<QWidget *>(QStringLiteral("Label1")); // C
-    QWidget *name = form.findChild<QWidget *>(QStringLiteral("Label76"));
+    QWidget *root = form.findChild<QWidget *>(layout::kRootButtons[0].objectName); // C
+    QWidget *name = form.findChild<QWidget *>(layout::kChordNameBox.name);
     QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
     const long before = peakResidentKiB();
 

@@ -6,8 +6,10 @@
 #include "app/program.h"
 #include "app/startup.h"
 #include "shown_program.h"
+#include "ui/about_box/about_box_layout.h"
 #include "ui/design_button.h"
 #include "ui/design_label.h"
+#include "ui/main_window/main_window_layout.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -79,9 +81,9 @@ int main(int argc, char *argv[])
         if (text && label->window() == &form)
             targets.push_back(label);
     }
-    targets.push_back(form.findChild<QPushButton *>(QStringLiteral("Button1")));
+    targets.push_back(form.findChild<QPushButton *>(layout::kInfoButtonName));
     QWidget *board = form.findChild<QWidget *>(QStringLiteral("FretboardView"));
-    QWidget *ok = program.aboutBox().findChild<QPushButton *>(QStringLiteral("OKButton"));
+    QWidget *ok = program.aboutBox().findChild<QPushButton *>(layout::about::kOkButtonName);
 
     QRandomGenerator random(seed);
     const long warmUp = std::min(clicks / 10, 1000L);

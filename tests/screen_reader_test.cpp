@@ -12,6 +12,7 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
+#include <QSignalSpy>
 #include <QToolTip>
 #include <QtTest>
 
@@ -136,6 +137,24 @@ private slots:
         QCOMPARE(tooltipAt(name, {10, 10}), "Klicken: Akkord anhören");
         QCOMPARE(reader(name)->text(QAccessible::Description),
                  "Akkordname: zum Anhören klicken oder auf dem Griffbrett P drücken");
+    }
+
+    // Screen readers press the chord's name as a button, which plays what a
+    // click plays; Tab still passes it by, as the board's P plays it.
+    void screenReadersPressTheChordsName()
+    {
+        QSignalSpy sounds(m_form, &MainWindow::soundRequested);
+        clickRoot(0);
+        QWidget *name = label(kChordNameBox);
+        QAccessibleActionInterface *actions = reader(name)->actionInterface();
+        QVERIFY(actions);
+        QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        click(name);
+        QCOMPARE(sounds.size(), 2);
+        QCOMPARE(sounds.at(0), sounds.at(1));
+        QVERIFY(!sounds.at(0).at(0).value<QList<double>>().isEmpty());
+        QCOMPARE(name->focusPolicy(), Qt::NoFocus);
     }
 
     // A row without a hint offers no words, and no tooltip.

@@ -25,9 +25,9 @@ void DesignButton::setPicture(const QPixmap &picture)
     update();
 }
 
-// On a scaled screen a label scales its pixmap smoothly, once, to the
-// screen's pixels, where the painter would scale it coarsely at each paint;
-// the logo looks as it did in a label.
+// On a scaled screen the picture is scaled smoothly, once, to the screen's
+// pixels, as a label scales its pixmap; the painter would scale it coarsely
+// at each paint.
 const QPixmap &DesignButton::pictureForScreen() const
 {
     const qreal dpr = devicePixelRatio();
@@ -69,8 +69,8 @@ void DesignButton::leaveEvent(QEvent *event)
 }
 
 // A button clicks on Space's release and moves the focus with the arrows;
-// these click on the press of Space, Return or Enter, and leave the arrows
-// to the window, as they always did.
+// these click on the press of Space, Return or Enter, as the design's
+// labels react to keys, and leave the arrows to the window.
 void DesignButton::keyPressEvent(QKeyEvent *event)
 {
     if (isClickKey(*event)) {

@@ -3,8 +3,10 @@
 #include "ui/design_colours.h"
 
 #include <QAccessible>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 #include <QWidget>
 
 #include <functional>
@@ -65,7 +67,22 @@ public:
     void setWords(Words words) { m_words = std::move(words); }
     QString words(QAccessible::Text t) const { return m_words ? m_words(t) : QString(); }
 
+    // Where the pointer rests; none: the control leaves tooltips to its
+    // window, empty: it shows none now.
+    void setTip(std::optional<QString> tip) { m_tip = std::move(tip); }
+
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != QEvent::ToolTip || !m_tip)
+            return Base::event(event);
+        if (m_tip->isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), *m_tip, this);
+        return true;
+    }
+
     // The size of the text alone, as a label sized to its text has.
     QSize textSize(const QString &text) const
     {
@@ -98,6 +115,7 @@ private:
     DesignColour m_ink = DesktopColour::WindowText;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignTop;
     Words m_words;
+    std::optional<QString> m_tip;
 };
 
 } // namespace griffkompass

@@ -15,6 +15,13 @@ QString spokenText(const QAccessibleWidget &control, QAccessible::Text t, const 
     return fixed;
 }
 
+QAccessible::State shownState(const QAccessibleWidget &control)
+{
+    QAccessible::State s = control.QAccessibleWidget::state();
+    s.invisible = s.invisible || control.text(QAccessible::Name).isEmpty();
+    return s;
+}
+
 DesignLabelAccessible::DesignLabelAccessible(DesignLabel *label)
     : QAccessibleWidget(label, QAccessible::StaticText)
 {
@@ -27,11 +34,6 @@ QString DesignLabelAccessible::text(QAccessible::Text t) const
     return spokenText(*this, t, label->text(), label->words(t));
 }
 
-QAccessible::State DesignLabelAccessible::state() const
-{
-    QAccessible::State s = QAccessibleWidget::state();
-    s.invisible = s.invisible || text(QAccessible::Name).isEmpty();
-    return s;
-}
+QAccessible::State DesignLabelAccessible::state() const { return shownState(*this); }
 
 } // namespace griffkompass

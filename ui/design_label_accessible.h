@@ -11,6 +11,9 @@ class DesignLabel;
 // is its role, with the words made for it after a colon.
 QString spokenText(const QAccessibleWidget &control, QAccessible::Text t, const QString &shown,
                    const QString &words);
+// Its state, where a control that shows nothing is not offered to screen
+// readers.
+QAccessible::State shownState(const QAccessibleWidget &control);
 
 // A text of either window that takes no clicks. While it shows nothing, a
 // screen reader is not offered it. A list row's hint is named with its string

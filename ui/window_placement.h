@@ -21,12 +21,6 @@ QPoint centredTopLeft(const QRect &over, QSize frame, const QRect &within);
 // across the seam between two of them.
 QScreen *screenForNewWindow();
 
-// The frame the window manager will put around `window`, asked before the
-// window is first shown (X11 window managers that offer
-// _NET_REQUEST_FRAME_EXTENTS); none where the platform does not tell.
-// Creates the native window.
-QMargins expectedFrame(QWidget &window);
-
 // Moves a top-level window that has not been shown yet so that its whole
 // frame, title bar included, is centred over `over` (clamped as above). On
 // X11, where the window manager did not tell its frame in time, the window

@@ -3,7 +3,7 @@
 // only while a manager runs, so that no start waits for an answer that never
 // comes. Run through end_to_end/with-desktop --no-wm: this test plays the
 // manager's part, and listens on the root for what the program asks.
-#include "ui/window_placement.h"
+#include "platform/window_frames.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -31,6 +31,13 @@ void setWindowProperty(xcb_connection_t *c, xcb_window_t on, xcb_atom_t property
                        xcb_window_t value)
 {
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, property, XCB_ATOM_WINDOW, 32, 1, &value);
+}
+
+// What the program asks of the manager before it first shows a window.
+QMargins expectedFrame(QWidget &window)
+{
+    const std::optional<WindowFrames> frames = WindowFrames::connect();
+    return frames ? frames->expected(window.winId()) : QMargins();
 }
 
 } // namespace
@@ -102,7 +109,7 @@ private slots:
         frameRequestsSeen();
         QWidget window;
         window.resize(200, 100);
-        placement::expectedFrame(window);
+        expectedFrame(window);
         QCOMPARE(frameRequestsSeen(), 1);
         xcb_destroy_window(m_listener, check);
         xcb_flush(m_listener);
@@ -116,7 +123,7 @@ private slots:
         frameRequestsSeen();
         QWidget window;
         window.resize(200, 100);
-        QCOMPARE(placement::expectedFrame(window), QMargins());
+        QCOMPARE(expectedFrame(window), QMargins());
         QCOMPARE(frameRequestsSeen(), 0);
     }
 

@@ -52,7 +52,7 @@ void AboutBox::buildControls()
 
     // The only control that takes the focus, so Enter and Space press it.
     auto *ok = new DesignPushButton(QStringLiteral("OK"), NamedColour::Olive, this);
-    ok->setObjectName(QStringLiteral("OKButton"));
+    ok->setObjectName(QString::fromLatin1(kOkButtonName));
     ok->setGeometry(kOkButton);
     ok->setAutoDefault(true);
     ok->setDefault(true);

@@ -33,6 +33,7 @@ inline constexpr std::array<LabelLayout, 6> kLabels = {{
      .textColour = NamedColour::Yellow},
 }};
 
+inline constexpr char kOkButtonName[] = "OKButton";
 inline constexpr QRect kOkButton{280, 60, 90, 25};
 
 } // namespace griffkompass::layout::about

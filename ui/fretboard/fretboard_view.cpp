@@ -6,6 +6,7 @@
 #include "ui/fretboard/fretboard_geometry.h"
 #include "ui/keyboard_focus.h"
 #include "ui/utf8_text.h"
+#include "ui/widget_painter.h"
 
 #include <QAccessible>
 #include <QHelpEvent>
@@ -81,9 +82,7 @@ bool FretboardView::event(QEvent *event)
 
 void FretboardView::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    // A painter takes the application's direction, not the widget's.
-    p.setLayoutDirection(layoutDirection());
+    WidgetPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(-board::kBounds.topLeft());
     const DesktopColours desktop = desktopColours(palette());

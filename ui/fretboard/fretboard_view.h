@@ -29,8 +29,6 @@ public:
 
     // The string whose click area holds pos (in this widget's coordinates).
     std::optional<GuitarString> stringAt(QPoint pos) const;
-    // The string the keys start from: the last one named here, if any.
-    std::optional<GuitarString> currentString() const { return m_currentString; }
 
 signals:
     void stringChosen(griffkompass::GuitarString string);

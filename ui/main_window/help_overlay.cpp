@@ -1,6 +1,6 @@
 #include "ui/main_window/help_overlay.h"
 
-#include <QPainter>
+#include "ui/widget_painter.h"
 
 namespace griffkompass {
 
@@ -26,10 +26,8 @@ QSize HelpOverlay::sizeHint() const
 
 void HelpOverlay::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    WidgetPainter p(this);
     paintText(p, {}); // the fill
-    // A painter takes the application's direction, not the widget's.
-    p.setLayoutDirection(layoutDirection());
     p.setPen(shownInk());
     const QFontMetrics metrics(font());
     int y = 0;

@@ -12,6 +12,7 @@
 #include "ui/main_window/announcer.h"
 #include "ui/main_window/help_overlay.h"
 #include "ui/main_window/main_window_layout.h"
+#include "ui/main_window/mouse_focus_rule.h"
 #include "ui/main_window/shape_widget.h"
 #include "ui/picture.h"
 #include "ui/utf8_text.h"
@@ -20,13 +21,10 @@
 #include <QAccessible>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHelpEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
-#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -44,8 +42,203 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     setFont(designFont(FontFamily::MsSansSerif, 11));
     setAttribute(Qt::WA_OpaquePaintEvent); // paintEvent fills it all
     buildLayout();
-    applyState(m_state);
     buildKeyboard();
+    applyState(m_state);
+}
+
+// Children are stacked in the order they are made: bands and frames at the
+// bottom, then the board, the labels, the help overlay and the Info button.
+void MainWindow::buildLayout()
+{
+    buildDecorations();
+    buildBoard();
+    buildLabels();
+    buildRootButtons();
+    buildList();
+    buildHelpOverlay();
+    buildInfoButton();
+    m_announcer = new Announcer(this);
+}
+
+void MainWindow::buildDecorations()
+{
+    using namespace layout;
+    m_decorations << makeLabel(kLeftBand, this) << makeLabel(kBottomBand, this);
+    for (const FrameLayout &frame : kFrames) {
+        auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
+                                                    : ShapeWidget::Kind::Rectangle,
+                                      toQColor(NamedColour::White), this);
+        shape->setObjectName(QString::fromLatin1(frame.objectName));
+        shape->setGeometry(frame.geometry);
+        m_decorations << shape;
+    }
+}
+
+void MainWindow::buildBoard()
+{
+    m_board = new FretboardView(this);
+    connect(m_board, &FretboardView::playRequested, this, &MainWindow::playChord);
+    connect(m_board, &FretboardView::stringChosen, this, &MainWindow::showStringName);
+    connect(m_board, &FretboardView::stringChosen, this, &MainWindow::playString);
+}
+
+// The logo, the titles, the help and reset labels, the spoken line, the
+// chord's name (a click plays the chord) and the home-page link.
+void MainWindow::buildLabels()
+{
+    using namespace layout;
+    auto *logo = new DesignButton(this);
+    logo->setObjectName(QStringLiteral("Image1"));
+    logo->setGeometry(kLogo);
+    logo->setCursor(Qt::PointingHandCursor);
+    logo->setPicture(pictures::kLogo.toPixmap());
+    logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
+    connect(logo, &DesignButton::clicked, this, &MainWindow::requestAbout);
+
+    for (const LabelLayout &look : kFixedLabels)
+        makeLabel(look, this);
+    m_helpLabel = makeLabel<DesignButton>(kHelpLabel, this);
+    connect(m_helpLabel, &DesignButton::clicked, this, &MainWindow::showHelp);
+    m_resetLabel = makeLabel<DesignButton>(kResetLabel, this);
+    connect(m_resetLabel, &DesignButton::clicked, this, &MainWindow::resetAll);
+
+    m_spokenLine = makeLabel(kSpokenLine, this);
+    m_chordNameBox = makeLabel<DesignButton>(kChordNameBox, this);
+    m_chordNameBox->setWords([this](QAccessible::Text t) {
+        return t == QAccessible::Description && !chordNotes(m_state).empty()
+                   ? QString::fromUtf8(kChordNameListen)
+                   : QString();
+    });
+    connect(m_chordNameBox, &DesignButton::clicked, this, &MainWindow::playChord);
+
+    m_link = makeLabel<DesignButton>(kLinkLabel, this);
+    m_link->setLinkRole(true);
+    connect(m_link, &DesignButton::entered, this, [this] { setLinkUnderlined(true); });
+    connect(m_link, &DesignButton::left, this, [this] { setLinkUnderlined(false); });
+    connect(m_link, &DesignButton::clicked, this, &MainWindow::openHomePage);
+}
+
+void MainWindow::buildRootButtons()
+{
+    using namespace layout;
+    for (RootNote root : kAllRoots) {
+        const RootButtonLayout &place = kRootButtons[static_cast<std::size_t>(root)];
+        auto *button = makeLabel<DesignButton>(kRootButton, this);
+        button->setObjectName(QString::fromLatin1(place.objectName));
+        button->setGeometry(place.left, kRootButton.geometry.top(), place.width,
+                            kRootButton.geometry.height());
+        button->setAccessibleDescription(QString::fromUtf8(kRootButton.accessibleDescription)
+                                             .arg(fromUtf8(basePreset(root).letter)));
+        connect(button, &DesignButton::clicked, this, [this, root] { selectRoot(root); });
+        m_rootButtons[static_cast<std::size_t>(root)] = button;
+    }
+}
+
+// Each row: its caption, which takes clicks in the rows that hold chords,
+// and its hint.
+void MainWindow::buildList()
+{
+    using namespace layout;
+    for (int i = 0; i < kListRowCount; ++i) {
+        const ListRowLayout &row = kListRows[std::size_t(i)];
+        const auto place = [&](QWidget *label, const LabelLayout &look, const char *name) {
+            label->setObjectName(QString::fromLatin1(name));
+            label->setGeometry(look.geometry.translated(0, row.top));
+            label->setAccessibleDescription(
+                QString::fromUtf8(look.accessibleDescription).arg(i + 1));
+        };
+        auto *caption = makeLabel<DesignButton>(kCaption, this);
+        place(caption, kCaption, row.captionName);
+        if (row.handCursor)
+            caption->setCursor(Qt::PointingHandCursor);
+        if (i < kClickableRowCount)
+            connect(caption, &DesignButton::clicked, this, [this, i] { selectRow(i); });
+        auto *hint = makeLabel(kHint, this);
+        place(hint, kHint, row.hintName);
+        // A screen reader hears a row's hint with the string and fret it
+        // names in words: "plus rote 3: g-Saite, 3. Bund".
+        caption->setWords([this, i](QAccessible::Text t) {
+            return t == QAccessible::Description ? hintForListener(m_state, i) : QString();
+        });
+        hint->setWords([this, i](QAccessible::Text t) {
+            return t == QAccessible::Name ? hintForListener(m_state, i) : QString();
+        });
+        m_captions[std::size_t(i)] = caption;
+        m_hints[std::size_t(i)] = hint;
+    }
+}
+
+void MainWindow::buildHelpOverlay()
+{
+    m_helpOverlay = makeLabel<HelpOverlay>(layout::kHelpOverlay, this);
+    m_helpOverlay->hide();
+    m_helpOverlay->setWords([this](QAccessible::Text t) {
+        return t == QAccessible::Name && m_state.helpShown ? helpAnnouncement().headline
+                                                           : QString();
+    });
+    connect(m_helpOverlay, &DesignButton::clicked, this, &MainWindow::hideHelp);
+}
+
+// Holds the focus at start and after every mouse click, so that Enter and
+// Space press it.
+void MainWindow::buildInfoButton()
+{
+    m_infoButton = new DesignPushButton(QStringLiteral("Info"), std::nullopt, this);
+    m_infoButton->setObjectName(QString::fromLatin1(layout::kInfoButtonName));
+    m_infoButton->setGeometry(layout::kInfoButton);
+    m_infoButton->setCursor(Qt::PointingHandCursor);
+    m_infoButton->setAutoDefault(true);
+    m_infoButton->setFocus();
+    m_infoButton->setAccessibleDescription(QString::fromUtf8(layout::kInfoAccessibleDescription));
+    connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
+}
+
+// Beside the design's mouse clicks: Tab and Shift+Tab through the controls
+// that take clicks, letters for the roots, F1 and Escape for the help. Only
+// the keyboard gives these controls the focus; mouse clicks anywhere in the
+// window leave it on Info.
+void MainWindow::buildKeyboard()
+{
+    buildFocusChain();
+    buildShortcuts();
+    new MouseFocusRule(this, m_infoButton);
+}
+
+// In reading order: the board and the list, then the bottom band from left
+// to right. Every member takes the focus while the chain is set up, which
+// Qt's setTabOrder needs to keep the order as given (with the empty rows
+// left out, Tab skipped the board); the look then tells which rows Tab
+// reaches.
+void MainWindow::buildFocusChain()
+{
+    QList<QWidget *> chain{m_board};
+    for (int i = 0; i < kClickableRowCount; ++i)
+        chain << m_captions[std::size_t(i)];
+    chain << m_helpLabel << m_infoButton;
+    for (DesignButton *button : m_rootButtons)
+        chain << button;
+    chain << m_resetLabel << m_link;
+    for (QWidget *w : chain) {
+        if (w != m_infoButton)
+            w->setFocusPolicy(Qt::TabFocus);
+    }
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+}
+
+void MainWindow::buildShortcuts()
+{
+    for (RootNote root : kAllRoots) {
+        const QChar letter = fromUtf8(basePreset(root).letter).at(0);
+        for (const QKeySequence &keys : {QKeySequence(Qt::Key(letter.unicode())),
+                                         QKeySequence(Qt::SHIFT | Qt::Key(letter.unicode()))}) {
+            connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                    [this, root] { selectRoot(root); });
+        }
+    }
+    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
+            &MainWindow::hideHelp);
 }
 
 // In the form colour of whatever scheme the desktop has now.
@@ -64,6 +257,10 @@ void MainWindow::showStringName(GuitarString string)
 {
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
+}
+
+void MainWindow::playString(GuitarString string)
+{
     const std::vector<double> notes = stringNotes(m_state, string);
     emit soundRequested(QList<double>(notes.begin(), notes.end()));
 }
@@ -128,6 +325,8 @@ template <typename Control> void applyLook(Control *control, const ControlLook &
     control->setText(look.text);
     control->setFill(look.fill);
     control->setInk(look.ink);
+    control->setFocusPolicy(look.focusable ? Qt::TabFocus : Qt::NoFocus);
+    control->setTip(look.tooltip);
     if (QAccessible::isActive() && wasEmpty != look.text.isEmpty()) {
         QAccessibleEvent shown(control, look.text.isEmpty() ? QAccessible::ObjectHide
                                                             : QAccessible::ObjectShow);
@@ -165,9 +364,24 @@ void MainWindow::applyState(const MainWindowState &next)
     const bool listChanged = look.captions != m_look.captions || look.hints != m_look.hints;
     m_look = look;
     if (listChanged) {
-        updateRowFocus();
+        keepFocusOnTheList();
         tellListenersTheListChanged();
     }
+}
+
+// A focused row that empties hands the focus to the first row, which holds
+// the base chord whenever any row holds one, or else to the board.
+void MainWindow::keepFocusOnTheList()
+{
+    const bool focusLost = std::ranges::any_of(m_captions, [](const DesignButton *caption) {
+        return caption->hasFocus() && caption->focusPolicy() == Qt::NoFocus;
+    });
+    if (!focusLost)
+        return;
+    if (m_captions[0]->focusPolicy() != Qt::NoFocus)
+        m_captions[0]->setFocus(Qt::OtherFocusReason);
+    else
+        m_board->setFocus(Qt::OtherFocusReason);
 }
 
 // The captions' descriptions carry their rows' hints; screen readers that
@@ -182,241 +396,10 @@ void MainWindow::tellListenersTheListChanged()
     }
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-        returnFocusToInfo();
-    if (event->type() == QEvent::ToolTip) {
-        const auto at = std::ranges::find(m_hints, watched);
-        if (at != m_hints.end())
-            return showHintWords(int(at - m_hints.begin()), *static_cast<QHelpEvent *>(event));
-        if (watched == m_chordNameBox)
-            return showChordNameTip(*static_cast<QHelpEvent *>(event));
-    }
-    // The chord's name plays the chord as a button would: a left press and
-    // its release inside the name.
-    if (watched == m_chordNameBox && (event->type() == QEvent::MouseButtonPress ||
-                                      event->type() == QEvent::MouseButtonRelease)) {
-        const auto *mouse = static_cast<const QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton) {
-            if (event->type() == QEvent::MouseButtonPress)
-                m_chordNamePressed = true;
-            else if (std::exchange(m_chordNamePressed, false) &&
-                     m_chordNameBox->rect().contains(mouse->position().toPoint()))
-                playChord();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-// Only while a chord is on the board, which a click on the name would play.
-bool MainWindow::showChordNameTip(const QHelpEvent &event)
-{
-    if (chordNotes(m_state).empty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event.globalPos(), QString::fromUtf8(layout::kChordNameTip), m_chordNameBox);
-    return true;
-}
-
-// A hint names its string by colour; the tooltip names it in words.
-bool MainWindow::showHintWords(int row, const QHelpEvent &event)
-{
-    const QString words = hintWords(m_state, row);
-    if (words.isEmpty()) {
-        QToolTip::hideText();
-        return true;
-    }
-    QToolTip::showText(event.globalPos(), words, m_hints[std::size_t(row)]);
-    return true;
-}
-
-// Back to how the window stands while only the mouse is used: Info holds the
-// focus, and no focus mark shows until the keyboard moves the focus again.
-void MainWindow::returnFocusToInfo()
-{
-    if (testAttribute(Qt::WA_KeyboardFocusChange)) {
-        setAttribute(Qt::WA_KeyboardFocusChange, false);
-        m_infoButton->update();
-    }
-    if (focusWidget() != m_infoButton)
-        m_infoButton->setFocus(Qt::MouseFocusReason);
-}
-
-// Only rows that hold a chord are in the focus chain. A focused row that
-// empties hands the focus to the first row, which always holds the base chord.
-void MainWindow::updateRowFocus()
-{
-    bool focusLost = false;
-    for (int i = 0; i < kClickableRowCount; ++i) {
-        DesignButton *caption = m_captions[std::size_t(i)];
-        const bool holdsChord = !m_look.captions[std::size_t(i)].text.isEmpty();
-        caption->setFocusPolicy(holdsChord ? Qt::TabFocus : Qt::NoFocus);
-        focusLost = focusLost || (!holdsChord && caption->hasFocus());
-    }
-    if (focusLost) {
-        if (m_captions[0]->focusPolicy() != Qt::NoFocus)
-            m_captions[0]->setFocus(Qt::OtherFocusReason);
-        else
-            m_board->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void MainWindow::centreOnDesktop()
 {
     if (const QScreen *screen = placement::screenForNewWindow())
         placement::centreFrameOver(*this, screen->geometry(), screen->geometry());
-}
-
-// Children are stacked in the order they are made: bands and frames at the
-// bottom, then the board, the labels, the help overlay and the Info button.
-void MainWindow::buildLayout()
-{
-    using namespace layout;
-
-    m_decorations << makeLabel(kLeftBand, this) << makeLabel(kBottomBand, this);
-    for (const FrameLayout &frame : kFrames) {
-        auto *shape = new ShapeWidget(frame.rounded ? ShapeWidget::Kind::RoundedRectangle
-                                                    : ShapeWidget::Kind::Rectangle,
-                                      toQColor(NamedColour::White), this);
-        shape->setObjectName(QString::fromLatin1(frame.objectName));
-        shape->setGeometry(frame.geometry);
-        m_decorations << shape;
-    }
-
-    m_board = new FretboardView(this);
-    connect(m_board, &FretboardView::playRequested, this, &MainWindow::playChord);
-    connect(m_board, &FretboardView::stringChosen, this, &MainWindow::showStringName);
-
-    auto *logo = new DesignButton(this);
-    logo->setObjectName(QStringLiteral("Image1"));
-    logo->setGeometry(kLogo);
-    logo->setCursor(Qt::PointingHandCursor);
-    logo->setPicture(pictures::kLogo.toPixmap());
-    logo->setAccessibleName(QString::fromUtf8(kLogoAccessibleName));
-    connect(logo, &DesignButton::clicked, this, &MainWindow::requestAbout);
-
-    for (const LabelLayout &look : kFixedLabels)
-        makeLabel(look, this);
-    m_helpLabel = makeLabel<DesignButton>(kHelpLabel, this);
-    connect(m_helpLabel, &DesignButton::clicked, this, &MainWindow::showHelp);
-    m_resetLabel = makeLabel<DesignButton>(kResetLabel, this);
-    connect(m_resetLabel, &DesignButton::clicked, this, &MainWindow::resetAll);
-
-    m_spokenLine = makeLabel(kSpokenLine, this);
-    m_chordNameBox = makeLabel(kChordNameBox, this);
-    m_chordNameBox->setWords([this](QAccessible::Text t) {
-        return t == QAccessible::Description && !chordNotes(m_state).empty()
-                   ? QString::fromUtf8(layout::kChordNameListen)
-                   : QString();
-    });
-
-    m_link = makeLabel<DesignButton>(kLinkLabel, this);
-    m_link->setLinkRole(true);
-    connect(m_link, &DesignButton::entered, this, [this] { setLinkUnderlined(true); });
-    connect(m_link, &DesignButton::left, this, [this] { setLinkUnderlined(false); });
-    connect(m_link, &DesignButton::clicked, this, &MainWindow::openHomePage);
-
-    for (RootNote root : kAllRoots) {
-        const RootButtonLayout &place = kRootButtons[static_cast<std::size_t>(root)];
-        auto *button = makeLabel<DesignButton>(kRootButton, this);
-        button->setObjectName(QString::fromLatin1(place.objectName));
-        button->setGeometry(place.left, kRootButton.geometry.top(), place.width,
-                            kRootButton.geometry.height());
-        button->setAccessibleDescription(QString::fromUtf8(kRootButton.accessibleDescription)
-                                             .arg(fromUtf8(basePreset(root).letter)));
-        connect(button, &DesignButton::clicked, this, [this, root] { selectRoot(root); });
-        m_rootButtons[static_cast<std::size_t>(root)] = button;
-    }
-
-    for (int i = 0; i < kListRowCount; ++i) {
-        const ListRowLayout &row = kListRows[std::size_t(i)];
-        const auto place = [&](QWidget *label, const LabelLayout &look, const char *name) {
-            label->setObjectName(QString::fromLatin1(name));
-            label->setGeometry(look.geometry.translated(0, row.top));
-            label->setAccessibleDescription(
-                QString::fromUtf8(look.accessibleDescription).arg(i + 1));
-        };
-        auto *caption = makeLabel<DesignButton>(kCaption, this);
-        place(caption, kCaption, row.captionName);
-        if (row.handCursor)
-            caption->setCursor(Qt::PointingHandCursor);
-        if (i < kClickableRowCount)
-            connect(caption, &DesignButton::clicked, this, [this, i] { selectRow(i); });
-        auto *hint = makeLabel(kHint, this);
-        place(hint, kHint, row.hintName);
-        // A screen reader hears a row's hint with the string and fret it
-        // names in words: "plus rote 3: g-Saite, 3. Bund".
-        caption->setWords([this, i](QAccessible::Text t) {
-            return t == QAccessible::Description ? hintForListener(m_state, i) : QString();
-        });
-        hint->setWords([this, i](QAccessible::Text t) {
-            return t == QAccessible::Name ? hintForListener(m_state, i) : QString();
-        });
-        m_captions[std::size_t(i)] = caption;
-        m_hints[std::size_t(i)] = hint;
-    }
-
-    m_helpOverlay = makeLabel<HelpOverlay>(kHelpOverlay, this);
-    m_helpOverlay->hide();
-    m_helpOverlay->setWords([this](QAccessible::Text t) {
-        return t == QAccessible::Name && m_state.helpShown ? helpAnnouncement().headline
-                                                           : QString();
-    });
-    connect(m_helpOverlay, &DesignButton::clicked, this, &MainWindow::hideHelp);
-
-    // Holds the focus at start and after every mouse click, so that Enter and
-    // Space press it.
-    m_infoButton = new DesignPushButton(QStringLiteral("Info"), std::nullopt, this);
-    m_infoButton->setObjectName(QStringLiteral("Button1"));
-    m_infoButton->setGeometry(kInfoButton);
-    m_infoButton->setCursor(Qt::PointingHandCursor);
-    m_infoButton->setAutoDefault(true);
-    m_infoButton->setFocus();
-    m_infoButton->setAccessibleDescription(QString::fromUtf8(kInfoAccessibleDescription));
-    connect(m_infoButton, &QPushButton::clicked, this, &MainWindow::requestAbout);
-
-    m_announcer = new Announcer(this);
-}
-
-// Beside the design's mouse clicks: Tab and Shift+Tab through the controls
-// that take clicks, in reading order (the board and the list, then the
-// bottom band from left to right), letters for the roots, F1 and Escape for
-// the help. Only the keyboard gives these controls the focus.
-void MainWindow::buildKeyboard()
-{
-    QList<QWidget *> chain{m_board};
-    for (int i = 0; i < kClickableRowCount; ++i)
-        chain << m_captions[std::size_t(i)];
-    chain << m_helpLabel << m_infoButton;
-    for (DesignButton *button : m_rootButtons)
-        chain << button;
-    chain << m_resetLabel << m_link;
-    for (QWidget *w : chain) {
-        if (w != m_infoButton)
-            w->setFocusPolicy(Qt::TabFocus);
-    }
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
-    updateRowFocus();
-
-    for (RootNote root : kAllRoots) {
-        const QChar letter = fromUtf8(basePreset(root).letter).at(0);
-        for (const QKeySequence &keys : {QKeySequence(Qt::Key(letter.unicode())),
-                                         QKeySequence(Qt::SHIFT | Qt::Key(letter.unicode()))}) {
-            connect(new QShortcut(keys, this), &QShortcut::activated, this,
-                    [this, root] { selectRoot(root); });
-        }
-    }
-    connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
-            &MainWindow::hideHelp);
-
-    // Mouse clicks anywhere in the window leave the focus on Info.
-    installEventFilter(this);
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
 }
 
 QList<QObject *> MainWindow::accessibleParts() const

@@ -9,7 +9,6 @@
 #include <array>
 #include <optional>
 
-class QHelpEvent;
 class QPushButton;
 
 namespace griffkompass {
@@ -47,7 +46,9 @@ public:
 
     // The click handlers, public so that tests and tools can drive them.
     void selectRoot(RootNote root);
+    // A string chosen on the board: its name is shown, then its note played.
     void showStringName(GuitarString string);
+    void playString(GuitarString string);
     void resetAll();
     void selectRow(int row);
     void showHelp();
@@ -63,30 +64,34 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildLayout();
+    void buildDecorations();
+    void buildBoard();
+    void buildLabels();
+    void buildRootButtons();
+    void buildList();
+    void buildHelpOverlay();
+    void buildInfoButton();
     void buildKeyboard();
+    void buildFocusChain();
+    void buildShortcuts();
     void applyState(const MainWindowState &next);
-    void returnFocusToInfo();
-    void updateRowFocus();
-    bool showHintWords(int row, const QHelpEvent &event);
-    bool showChordNameTip(const QHelpEvent &event);
+    void keepFocusOnTheList();
     void tellListenersTheListChanged();
     void hideHelp();
     void requestAbout();
     void setLinkUnderlined(bool underlined);
 
     MainWindowState m_state;
-    bool m_chordNamePressed = false;
     MainWindowLook m_look;
     FretboardView *m_board = nullptr;
     Announcer *m_announcer = nullptr;
     QList<QWidget *> m_decorations;
     DesignButton *m_helpLabel = nullptr;
     DesignButton *m_resetLabel = nullptr;
-    DesignLabel *m_chordNameBox = nullptr;
+    DesignButton *m_chordNameBox = nullptr;
     DesignLabel *m_spokenLine = nullptr;
     HelpOverlay *m_helpOverlay = nullptr;
     DesignButton *m_link = nullptr;

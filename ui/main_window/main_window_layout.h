@@ -103,6 +103,7 @@ inline constexpr LabelLayout kHelpOverlay{.name = "Label84",
                                           .handCursor = true,
                                           .accessibleDescription = "Hilfetext"};
 
+inline constexpr char kInfoButtonName[] = "Button1";
 inline constexpr QRect kInfoButton{48, 384, 49, 25};
 inline constexpr char kInfoAccessibleDescription[] = "Informationen zum Programm";
 

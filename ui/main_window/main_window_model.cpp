@@ -43,6 +43,29 @@ QString spokenLineOf(const MainWindowState &s)
     return fromUtf8(shownChord(s).spoken);
 }
 
+// A list row: its caption in the chord name's colour on the highlight or the
+// form colour, and its hint in the colour of the string it names.
+void putRowLook(const MainWindowState &state, int i, DesignColour nameColour, ControlLook &caption,
+                ControlLook &hint)
+{
+    caption.fill =
+        i == state.row ? DesignColour(NamedColour::Yellow) : DesignColour(DesktopColour::Form);
+    caption.ink = nameColour;
+    hint.fill = DesktopColour::Form;
+    hint.ink = *layout::kHint.textColour;
+    if (state.root) {
+        const ListRowPreset &preset = listPreset(*state.root)[std::size_t(i)];
+        caption.text = fromUtf8(preset.caption);
+        hint.text = fromUtf8(preset.hint);
+        if (preset.hintColour)
+            hint.ink = *preset.hintColour;
+    }
+    // Only rows that hold a chord are in the focus chain.
+    caption.focusable = i < kClickableRowCount && !caption.text.isEmpty();
+    // A hint names its string by colour; the tooltip names it in words.
+    hint.tooltip = hintWords(state, i);
+}
+
 } // namespace
 
 MainWindowState MainWindowState::withRoot(RootNote r) const
@@ -87,39 +110,29 @@ MainWindowLook lookOf(const MainWindowState &state)
     const ShownChord chord = shownChord(state);
     const DesignColour nameColour = state.root ? DesignColour(basePreset(*state.root).nameColour)
                                                : DesignColour(DesktopColour::WindowText);
-    look.chordName = {state.string ? QString() : fromUtf8(chord.name), std::nullopt, nameColour};
-    look.spokenLine = {spokenLineOf(state), std::nullopt, DesktopColour::WindowText};
+    look.chordName.text = state.string ? QString() : fromUtf8(chord.name);
+    look.chordName.ink = nameColour;
+    // Only while a chord is on the board, which a click on the name plays.
+    look.chordName.tooltip =
+        chordNotes(state).empty() ? QString() : QString::fromUtf8(layout::kChordNameTip);
+    look.spokenLine.text = spokenLineOf(state);
     look.board = chord.diagram;
 
     for (RootNote r : kAllRoots) {
         const auto &place = layout::kRootButtons[static_cast<std::size_t>(r)];
-        look.rootButtons[static_cast<std::size_t>(r)] = {
-            fromUtf8(basePreset(r).letter),
-            r == state.root ? NamedColour::Yellow : NamedColour::Silver,
-            place.letterColour ? DesignColour(*place.letterColour)
-                               : DesignColour(DesktopColour::WindowText)};
+        ControlLook &button = look.rootButtons[static_cast<std::size_t>(r)];
+        button.text = fromUtf8(basePreset(r).letter);
+        button.fill = r == state.root ? NamedColour::Yellow : NamedColour::Silver;
+        if (place.letterColour)
+            button.ink = *place.letterColour;
+        button.focusable = true;
     }
 
-    for (int i = 0; i < kListRowCount; ++i) {
-        const auto at = std::size_t(i);
-        ControlLook &caption = look.captions[at];
-        ControlLook &hint = look.hints[at];
-        caption.fill =
-            i == state.row ? DesignColour(NamedColour::Yellow) : DesignColour(DesktopColour::Form);
-        caption.ink = nameColour;
-        hint.fill = DesktopColour::Form;
-        hint.ink = *layout::kHint.textColour;
-        if (state.root) {
-            const ListRowPreset &preset = listPreset(*state.root)[at];
-            caption.text = fromUtf8(preset.caption);
-            hint.text = fromUtf8(preset.hint);
-            if (preset.hintColour)
-                hint.ink = *preset.hintColour;
-        }
-    }
+    for (int i = 0; i < kListRowCount; ++i)
+        putRowLook(state, i, nameColour, look.captions[std::size_t(i)], look.hints[std::size_t(i)]);
 
-    look.helpOverlay = {state.helpShown ? helpText() : QString(), NamedColour::Olive,
-                        DesktopColour::WindowText};
+    look.helpOverlay.text = state.helpShown ? helpText() : QString();
+    look.helpOverlay.fill = NamedColour::Olive;
     return look;
 }
 

@@ -38,12 +38,16 @@ struct MainWindowState
 };
 
 // What a text control shows: its text, its fill (none: it draws only its
-// text) and the colour of its text.
+// text) and the colour of its text; and what it offers: whether Tab reaches
+// it, and the tooltip where the pointer rests (none: it leaves tooltips to
+// its window; empty: it shows none now).
 struct ControlLook
 {
     QString text;
     std::optional<DesignColour> fill;
     DesignColour ink = DesktopColour::WindowText;
+    bool focusable = false;
+    std::optional<QString> tooltip;
 
     bool operator==(const ControlLook &) const = default;
 };

@@ -16,7 +16,6 @@ public:
 
     ShapeWidget(Kind kind, const QColor &fill, QWidget *parent = nullptr);
 
-    Kind kind() const { return m_kind; }
     QColor fill() const { return m_fill; }
     // Corner arcs are a quarter of the shorter side wide; this is their radius.
     qreal cornerRadius() const;

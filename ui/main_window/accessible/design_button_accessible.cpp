@@ -28,12 +28,7 @@ QString DesignButtonAccessible::text(QAccessible::Text t) const
     return spokenText(*this, t, button()->text(), button()->words(t));
 }
 
-QAccessible::State DesignButtonAccessible::state() const
-{
-    QAccessible::State s = QAccessibleWidget::state();
-    s.invisible = s.invisible || text(QAccessible::Name).isEmpty();
-    return s;
-}
+QAccessible::State DesignButtonAccessible::state() const { return shownState(*this); }
 
 QStringList DesignButtonAccessible::actionNames() const
 {

@@ -1,5 +1,6 @@
 #include "ui/main_window/accessible/main_window_accessibility.h"
 
+#include "ui/accessible_class.h"
 #include "ui/design_button.h"
 #include "ui/design_label.h"
 #include "ui/design_label_accessible.h"
@@ -15,26 +16,18 @@ namespace griffkompass {
 
 namespace {
 
-// Qt asks with the class name of the object, then of each base class in turn.
-// Compared with the classes' own names, so that a rename cannot quietly take
-// a control away from screen readers.
-template <typename T> bool is(const QString &className)
-{
-    return className == QLatin1String(T::staticMetaObject.className());
-}
-
 QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
 {
-    if (is<DesignButton>(className))
+    if (isAccessibleClass<DesignButton>(className))
         return new DesignButtonAccessible(static_cast<DesignButton *>(object));
     // Only the main window's labels: the about box makes its own.
-    if (is<DesignLabel>(className) && qobject_cast<MainWindow *>(object->parent()))
+    if (isAccessibleClass<DesignLabel>(className) && qobject_cast<MainWindow *>(object->parent()))
         return new DesignLabelAccessible(static_cast<DesignLabel *>(object));
-    if (is<MainWindow>(className))
+    if (isAccessibleClass<MainWindow>(className))
         return new MainWindowAccessible(static_cast<MainWindow *>(object));
-    if (is<FretboardView>(className))
+    if (isAccessibleClass<FretboardView>(className))
         return new FretboardAccessible(static_cast<FretboardView *>(object));
-    if (is<Announcer>(className))
+    if (isAccessibleClass<Announcer>(className))
         return new AnnouncerAccessible(static_cast<Announcer *>(object));
     return nullptr;
 }
