@@ -4,6 +4,7 @@
 // the server: every request is answered through the loop, and an answer the
 // server owes for longer than kPatience counts as no server at all.
 #include "platform/sound_link.h"
+#include "sample_renderer.h"
 #include "sound_mixer.h"
 
 #include <pulse/context.h>
@@ -49,6 +50,8 @@ public:
         m_loop = pa_mainloop_new();
         m_api = pa_mainloop_get_api(m_loop);
         m_wake = m_api->io_new(m_api, link.wakeFd(), PA_IO_EVENT_INPUT, &PulseEngine::onWake, this);
+        m_rendered = m_api->io_new(m_api, m_renderer.readyFd(), PA_IO_EVENT_INPUT,
+                                   &PulseEngine::onRendered, this);
         m_watch = m_api->time_new(m_api, nullptr, &PulseEngine::onWatch, this);
     }
 
@@ -56,6 +59,7 @@ public:
     {
         dropConnection();
         m_api->time_free(m_watch);
+        m_api->io_free(m_rendered);
         m_api->io_free(m_wake);
         pa_mainloop_free(m_loop);
     }
@@ -92,11 +96,12 @@ private:
             return watchOver();
         if (m_pending) {
             auto sound = std::exchange(m_pending, nullptr);
-            if (sound->render)
-                m_mixer->replace(sound->render(m_rate));
-            else
+            if (sound->render) {
+                m_renderer.render(std::move(sound->render), m_rate);
+            } else {
+                m_renderer.cancel();
                 m_mixer->fadeOut();
-            m_freshSound = bool(sound->render);
+            }
         }
         if (m_mixer->sounding() && !m_output)
             openOutput();
@@ -202,6 +207,7 @@ private:
         // What was asked of the gone server is dropped; the next sound
         // connects anew. Listening goes on being asked for.
         m_pending.reset();
+        m_renderer.cancel();
     }
 
     // --- waiting for the server, within limits ---
@@ -514,6 +520,16 @@ private:
         }
     }
 
+    // The new sound's samples are made: it replaces what rings.
+    static void onRendered(pa_mainloop_api *, pa_io_event *, int, pa_io_event_flags_t, void *self)
+    {
+        auto *e = static_cast<PulseEngine *>(self);
+        if (auto samples = e->m_renderer.take(); samples && e->m_mixer) {
+            e->m_mixer->replace(std::move(*samples));
+            e->m_freshSound = true;
+        }
+    }
+
     // --- telling ---
 
     void fail(SoundLink::Side side, const char *why) const
@@ -537,6 +553,8 @@ private:
     pa_mainloop *m_loop = nullptr;
     pa_mainloop_api *m_api = nullptr;
     pa_io_event *m_wake = nullptr;
+    pa_io_event *m_rendered = nullptr;
+    SampleRenderer m_renderer;
     pa_time_event *m_watch = nullptr;
 
     pa_context *m_context = nullptr;

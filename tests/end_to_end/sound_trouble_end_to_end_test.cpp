@@ -73,6 +73,7 @@ class SoundTroubleEndToEndTest : public QObject
     QProcess m_program;
     QString m_window;
     QString m_errors;
+    QString m_output;
     QElapsedTimer m_lastClick;
     int m_roots = 0;
 
@@ -80,8 +81,11 @@ class SoundTroubleEndToEndTest : public QObject
                       const QString &program = QStringLiteral(GRIFFKOMPASS_PROGRAM))
     {
         m_errors.clear();
+        m_output.clear();
+        // It tells on stdout when each sound's first samples went out.
         const QList<std::pair<QString, QString>> env{{"XDG_CONFIG_HOME", m_config.path()},
-                                                     {"PULSE_SERVER", soundServer}};
+                                                     {"PULSE_SERVER", soundServer},
+                                                     {"GRIFFKOMPASS_BENCH_SOUND", "1"}};
         if (!desktop::startProgram(m_program, program, env, QProcess::SeparateChannels))
             return false;
         m_window = desktop::findWindow(kMainTitle);
@@ -97,6 +101,13 @@ class SoundTroubleEndToEndTest : public QObject
     {
         m_errors += QString::fromUtf8(m_program.readAllStandardError());
         return m_errors;
+    }
+
+    // How many sounds the program has started so far.
+    int soundsStarted()
+    {
+        m_output += QString::fromUtf8(m_program.readAllStandardOutput());
+        return int(m_output.count(QStringLiteral("sound started")));
     }
 
     // Clicks spaced beyond the double-click time.
@@ -236,16 +247,21 @@ private slots:
             Recorder recorder;
             QVERIFY(recorder.start(server));
             QVERIFY(startProgram(server.address()));
+            // Connected and heard before the burst, so that its sounds start
+            // while it goes on.
+            click(kChordName);
+            QVERIFY(QTest::qWaitFor([&] { return soundsStarted() == 1; }, 20000));
             QProcess burst;
             const QRect client = desktop::clientRect(m_window);
             burst.start("xdotool", {"mousemove", QString::number(client.x() + kChordName.x()),
                                     QString::number(client.y() + kChordName.y()), "click",
                                     "--repeat", "60", "--delay", "5", "1"});
             QVERIFY(burst.waitForStarted());
-            QVERIFY2(recorder.waitForSound(0), "the burst was not heard");
+            QVERIFY2(QTest::qWaitFor([&] { return soundsStarted() >= 2; }, 20000),
+                     "the burst was not heard");
             midBurst += burst.state() != QProcess::NotRunning;
             server.kill();
-            QVERIFY(burst.waitForFinished(20000));
+            QVERIFY(burst.state() == QProcess::NotRunning || burst.waitForFinished(20000));
             desktop::run("xdotool",
                          {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
                           QString::number(kRestingPlace.y())});
@@ -260,6 +276,7 @@ private slots:
         }
         qInfo("%d runs, all ended cleanly; the server was killed while the clicks went on in %d",
               runs, midBurst);
+        QVERIFY2(midBurst > 0, "the server was never killed while the clicks went on");
     }
 
     // A broken module is refused before it is loaded: the German line, with
