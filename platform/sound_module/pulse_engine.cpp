@@ -305,6 +305,7 @@ private:
         pa_stream_unref(m_output);
         m_output = nullptr;
         m_outputReady = false;
+        m_written = m_soundStartsAt = 0;
         m_corked = false;
     }
 
@@ -360,7 +361,9 @@ private:
         if (!e->m_mixer->sounding() && !e->m_corked) {
             e->m_corked = true;
             o = pa_stream_cork(stream, 1, nullptr, nullptr);
-        } else if (e->m_mixer->sounding() && e->m_bufferUs < kLongestBufferUs) {
+        } else if (e->m_mixer->sounding() && e->m_bufferUs < kLongestBufferUs &&
+                   pa_stream_get_underflow_index(stream) >= e->m_soundStartsAt) {
+            // (The word of the last sound's end may come after the next began.)
             e->m_bufferUs = std::min(2 * e->m_bufferUs, kLongestBufferUs);
             const pa_buffer_attr attr = e->outputBuffer();
             o = pa_stream_set_buffer_attr(stream, &attr, &PulseEngine::onBufferGranted, e);
@@ -383,8 +386,10 @@ private:
             return false;
         const bool first = std::exchange(m_freshSound, false);
         SoundLink::Start start;
-        if (first)
+        if (first) {
             start.latencyUs = latencyOfNextSample();
+            m_soundStartsAt = m_written;
+        }
         void *buffer = nullptr;
         if (pa_stream_begin_write(m_output, &buffer, &bytes) < 0 || !buffer) {
             m_broken = true;
@@ -396,6 +401,7 @@ private:
             m_broken = true;
             return false;
         }
+        m_written += std::int64_t(bytes);
         if (m_corked) {
             m_corked = false;
             if (pa_operation *o = pa_stream_cork(m_output, 0, nullptr, nullptr))
@@ -572,6 +578,8 @@ private:
     bool m_corked = false;
     bool m_freshSound = false;
     pa_usec_t m_bufferUs = kBufferUs;
+    std::int64_t m_written = 0;       // bytes written to the stream
+    std::int64_t m_soundStartsAt = 0; // where in them the newest sound begins
     std::int64_t m_grantedUs = 0;
 
     SoundLink::Consumer m_consumer;
