@@ -90,10 +90,16 @@ class SoundTroubleEndToEndTest : public QObject
             return false;
         m_window = desktop::findWindow(kMainTitle);
         desktop::run("xdotool", {"windowactivate", "--sync", m_window});
-        // A chord to hear: C, the first root.
-        click(desktop::rootButton('C'));
-        m_roots = 1;
-        return !m_window.isEmpty();
+        // A chord to hear: C, the first root, shown. A click that comes just
+        // as the window appears may find it not yet taking input.
+        if (m_window.isEmpty())
+            return false;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_roots = 0;
+            if (windowAnswers())
+                return true;
+        }
+        return false;
     }
 
     // What the program wrote to stderr so far.
@@ -250,7 +256,8 @@ private slots:
             // Connected and heard before the burst, so that its sounds start
             // while it goes on.
             click(kChordName);
-            QVERIFY(QTest::qWaitFor([&] { return soundsStarted() == 1; }, 20000));
+            QVERIFY2(QTest::qWaitFor([&] { return soundsStarted() == 1; }, 20000),
+                     qPrintable(QStringLiteral("run %1: no sound; %2").arg(run).arg(errors())));
             QProcess burst;
             const QRect client = desktop::clientRect(m_window);
             burst.start("xdotool", {"mousemove", QString::number(client.x() + kChordName.x()),
