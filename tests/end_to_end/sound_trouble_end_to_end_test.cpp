@@ -272,9 +272,13 @@ private slots:
             desktop::run("xdotool",
                          {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
                           QString::number(kRestingPlace.y())});
-            QVERIFY2(windowAnswers(), qPrintable(QStringLiteral("run %1: the window no longer "
-                                                                "answers")
-                                                     .arg(run)));
+            QVERIFY2(windowAnswers(),
+                     qPrintable(
+                         QStringLiteral("run %1: the window no longer answers (%2, %3 sounds; %4)")
+                             .arg(run)
+                             .arg(m_program.state() == QProcess::Running ? "running" : "ended")
+                             .arg(soundsStarted())
+                             .arg(errors())));
             click(kChordName);
             QVERIFY2(waitForTheLine(), qPrintable(errors()));
             closeAndCheck();
