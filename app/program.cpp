@@ -13,15 +13,12 @@ Program::Program()
     });
     // A new sound stops the one ringing; silence only stops it.
     QObject::connect(
-        &m_mainWindow, &MainWindow::soundRequested, &m_sound, [this](const QList<double> &notes) {
-            if (notes.isEmpty()) {
+        &m_mainWindow, &MainWindow::soundRequested, &m_sound, [this](const Strum &strum) {
+            if (strum.empty()) {
                 m_sound.stop();
                 return;
             }
-            m_sound.play([notes](int sampleRate) {
-                return renderStrum(std::span(notes.constData(), std::size_t(notes.size())),
-                                   sampleRate);
-            });
+            m_sound.play([strum](int sampleRate) { return renderStrum(strum, sampleRate); });
         });
 }
 

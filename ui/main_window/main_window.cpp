@@ -64,15 +64,10 @@ void MainWindow::showStringName(GuitarString string)
 {
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
-    const std::vector<double> notes = stringNotes(m_state, string);
-    emit soundRequested(QList<double>(notes.begin(), notes.end()));
+    emit soundRequested(strumOf(shownDiagram(m_state), string));
 }
 
-void MainWindow::playChord()
-{
-    const std::vector<double> notes = chordNotes(m_state);
-    emit soundRequested(QList<double>(notes.begin(), notes.end()));
-}
+void MainWindow::playChord() { emit soundRequested(strumOf(shownDiagram(m_state))); }
 
 void MainWindow::resetAll()
 {
@@ -212,7 +207,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 // Only while a chord is on the board, which a click on the name would play.
 bool MainWindow::showChordNameTip(const QHelpEvent &event)
 {
-    if (chordNotes(m_state).empty()) {
+    if (strumOf(shownDiagram(m_state)).empty()) {
         QToolTip::hideText();
         return true;
     }
@@ -307,7 +302,7 @@ void MainWindow::buildLayout()
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel(kChordNameBox, this);
     m_chordNameBox->setWords([this](QAccessible::Text t) {
-        return t == QAccessible::Description && !chordNotes(m_state).empty()
+        return t == QAccessible::Description && !strumOf(shownDiagram(m_state)).empty()
                    ? QString::fromUtf8(layout::kChordNameListen)
                    : QString();
     });
