@@ -27,8 +27,9 @@
 //
 // A click's moment is when xdotool, having sent the button's release (a
 // click sounds on release), has ended: the figures err short by xdotool's
-// exit, well under a millisecond. Each sound is started in silence, after the
-// one before has died away, and found as the first sample above -60 dB.
+// exit. Each sound is started in silence, after the one before has died away
+// (seconds apart, far beyond the double-click time), and found as the first
+// sample above -60 dB.
 //
 //   sound_latency_bench PROGRAM STARTS CLICKS
 // starts PROGRAM STARTS times on the display, and clicks the chord's name
@@ -326,12 +327,18 @@ QString run(const QString &program, const QStringList &arguments)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// Clicks at a point of the window; returns the moment xdotool had sent it.
-double click(const QString &window, int x, int y)
+void pointAt(const QString &window, int x, int y)
 {
     run("xdotool",
         {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y)});
-    QProcess::execute("xdotool", {"click", "1"});
+}
+
+// Clicks where the pointer is; returns the moment the release was sent. Not
+// xdotool's click: Debian 12's sleeps 100 ms after the release.
+double click()
+{
+    QProcess::execute("xdotool", {"mousedown", "1"});
+    QProcess::execute("xdotool", {"mouseup", "1"});
     return now();
 }
 
@@ -471,17 +478,18 @@ int main(int argc, char *argv[])
             return 1;
         }
         run("xdotool", {"windowactivate", "--sync", window});
-        click(window, 164, 382); // C
+        pointAt(window, 164, 382); // C
+        click();
+        pointAt(window, 400, 52); // the chord's name
         for (int c = 0; c <= laterPerStart; ++c) {
             baselines();
             if (!monitor.waitForSilence())
                 break;
-            const double clicked = click(window, 400, 52);
+            const double clicked = click();
             if (const auto heard = monitor.heard())
                 (c == 0 ? first : later).ms.push_back((*heard - clicked) * 1000);
             else
                 std::fprintf(stderr, "a click was not heard\n");
-            QThread::msleep(400); // beyond the double-click time
         }
         run("wmctrl", {"-i", "-c", window});
         if (!griffkompass.waitForFinished(10000))
