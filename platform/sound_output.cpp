@@ -1,78 +1,116 @@
 #include "platform/sound_output.h"
 
+#include "platform/sound_link.h"
+#include "platform/sound_module_check.h"
 #include "platform/sound_module_place.h"
-#include "platform/sound_sink.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
+#include <QFile>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <cstdio>
-#include <utility>
+#include <string>
 
 namespace griffkompass {
 
-SoundOutput::SoundOutput(QObject *parent) : QObject(parent) {}
-
-// The sink goes before the application does: Qt's sound server connection
-// aborts the process when it is still open as the program exits. The module
-// stays loaded; its Qt libraries cannot be unloaded.
-SoundOutput::~SoundOutput() { m_sink.reset(); }
-
-void SoundOutput::play(const Render &render)
-{
-    SoundSink *s = sink();
-    if (!s)
-        return;
-    const int rate = s->sampleRate();
-    if (rate <= 0) {
-        fail(QStringLiteral("keine Audioausgabe gefunden"));
-        return;
-    }
-    s->play(render(rate));
-}
-
-void SoundOutput::stop()
-{
-    if (m_sink)
-        m_sink->stop();
-}
+namespace {
 
 // Only from the program's own folders, never from a path the environment
 // names: the module runs as part of the program.
-SoundSink *SoundOutput::sink()
+std::string findModule(const std::string &programFolder)
 {
-    if (m_sink || std::exchange(m_loadTried, true))
-        return m_sink.get();
-    const QString programFolder = QCoreApplication::applicationDirPath();
-    for (const QString &folder :
-         {programFolder, programFolder + u'/' + QString::fromUtf8(soundModule::kFromProgram)}) {
-        const QString path = folder + u'/' + QString::fromUtf8(soundModule::kFileName);
-        if (!QFileInfo::exists(path))
-            continue;
-        m_module.setFileName(path);
-        break;
+    for (const std::string &folder :
+         {programFolder, programFolder + '/' + soundModule::kFromProgram}) {
+        const std::string path = folder + '/' + soundModule::kFileName;
+        struct stat s
+        {
+        };
+        if (stat(path.c_str(), &s) == 0)
+            return path;
     }
-    if (m_module.fileName().isEmpty()) {
-        fail(QStringLiteral("das Tonmodul fehlt"));
-        return nullptr;
-    }
-    const auto make = reinterpret_cast<MakeSoundSink>(m_module.resolve(kMakeSoundSink));
-    if (!make) {
-        fail(
-            QStringLiteral("das Tonmodul lässt sich nicht laden (%1)").arg(m_module.errorString()));
-        return nullptr;
-    }
-    m_sink.reset(make(
-        {[this] { emit started(); }, [this](const char *why) { fail(QString::fromUtf8(why)); }}));
-    return m_sink.get();
+    return {};
 }
 
-void SoundOutput::fail(const QString &why)
+// The engine's thread: loads the module, checked first, and runs it. The
+// loader's own words are English and name paths: the user hears only what
+// failed.
+void runEngine(SoundLink &link, const std::string &programFolder, SoundLink::Side side)
 {
-    if (std::exchange(m_told, true))
+    const auto fail = [&](const std::string &why) { link.callbacks().failed(side, why.c_str()); };
+    const std::string path = findModule(programFolder);
+    if (path.empty())
+        return fail("das Tonmodul fehlt");
+    if (const std::string refusal = refusalOfSoundModule(path); !refusal.empty())
+        return fail(refusal);
+    // Kept loaded until the end: unloading the sound server's client
+    // library is not foreseen.
+    void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const auto run =
+        module ? reinterpret_cast<RunSoundEngine>(dlsym(module, kRunSoundEngine)) : nullptr;
+    if (!run)
+        return fail("das Tonmodul lässt sich nicht laden");
+    run(link);
+}
+
+} // namespace
+
+SoundOutput::SoundOutput(QObject *parent) : QObject(parent) {}
+
+SoundOutput::~SoundOutput()
+{
+    if (!m_link)
         return;
-    std::fprintf(stderr, "Griffkompass: kein Ton, %s.\n", qPrintable(why));
-    std::fflush(stderr);
+    m_link->quit();
+    m_engine.join();
+}
+
+void SoundOutput::play(Render render) { link(false).post(SoundLink::Sound{std::move(render)}); }
+
+void SoundOutput::stop()
+{
+    if (m_link)
+        m_link->post(SoundLink::Sound{});
+}
+
+void SoundOutput::listen(Consumer consumer)
+{
+    link(true).post(SoundLink::Listening{std::move(consumer)});
+}
+
+void SoundOutput::stopListening()
+{
+    if (m_link)
+        m_link->post(SoundLink::Listening{});
+}
+
+// The engine starts with the first wish to play or listen; which of the two
+// hears of a module that cannot be loaded.
+SoundLink &SoundOutput::link(bool forInput)
+{
+    if (m_link)
+        return *m_link;
+    SoundLink::Callbacks callbacks;
+    callbacks.started = [this](SoundLink::Start s) {
+        QMetaObject::invokeMethod(
+            this, [=, this] { emit started(s.writtenNs, s.latencyUs, s.bufferUs); },
+            Qt::QueuedConnection);
+    };
+    callbacks.failed = [this](SoundLink::Side side, const char *why) {
+        const bool output = side == SoundLink::Side::Output;
+        if ((output ? m_toldOutput : m_toldInput).exchange(true))
+            return;
+        std::fprintf(
+            stderr,
+            output ? "Griffkompass: kein Ton, %s.\n" : "Griffkompass: keine Aufnahme, %s.\n", why);
+        std::fflush(stderr);
+    };
+    m_link = std::make_unique<SoundLink>(std::move(callbacks));
+    m_engine = std::thread(runEngine, std::ref(*m_link),
+                           QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
+                           forInput ? SoundLink::Side::Input : SoundLink::Side::Output);
+    return *m_link;
 }
 
 } // namespace griffkompass

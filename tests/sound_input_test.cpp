@@ -1,0 +1,232 @@
+// Input on demand: the sound engine captures from the default input only
+// while someone listens, in blocks of 10 ms or less, off the GUI thread. A
+// private sound server plays a known signal into a null sink whose monitor,
+// remapped, is the default source; what arrives must be that signal. A
+// missing input device gives one German line and changes nothing else.
+// Built beside the program, where the sound module is found.
+#include "platform/sound_output.h"
+#include "sound_server.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <cmath>
+#include <cstdio>
+#include <mutex>
+#include <numeric>
+#include <thread>
+#include <tuple>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+namespace {
+
+constexpr int kRate = 48000;
+
+// One second of noise that repeats nowhere within it: its correlation with
+// itself peaks at one lag only.
+std::vector<float> knownSignal()
+{
+    std::vector<float> signal(kRate);
+    std::uint32_t state = 12345;
+    for (float &s : signal) {
+        state = state * 1664525u + 1013904223u;
+        s = 0.5f * (float(state >> 8) / float(1u << 24) * 2.0f - 1.0f);
+    }
+    return signal;
+}
+
+// Plays samples into the server's null sink from a process of its own.
+bool playInto(const SoundServer &server, const std::vector<float> &samples, QProcess &player)
+{
+    QByteArray bytes(kRate / 5 * 2, 0); // a moment of silence first
+    for (float s : samples) {
+        const auto v = qint16(std::lround(s * 32767.0f));
+        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    player.start("pacat", {"-s", server.address(), "-d", "recorded", "--playback", "--raw",
+                           "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=200"});
+    if (!player.waitForStarted())
+        return false;
+    player.write(bytes);
+    player.closeWriteChannel();
+    return true;
+}
+
+// The normalised correlation of `known` with `heard` where they line up
+// best, the lag found by the known signal's first 2 048 samples alone.
+double bestCorrelation(const std::vector<float> &heard, const std::vector<float> &known)
+{
+    const auto at = [&](std::size_t lag, std::size_t length) {
+        double dot = 0, energy = 0, knownEnergy = 0;
+        for (std::size_t i = 0; i < length; ++i) {
+            dot += double(heard[lag + i]) * known[i];
+            energy += double(heard[lag + i]) * heard[lag + i];
+            knownEnergy += double(known[i]) * known[i];
+        }
+        return energy > 0 ? dot / std::sqrt(energy * knownEnergy) : 0.0;
+    };
+    std::size_t bestLag = 0;
+    double best = -1;
+    for (std::size_t lag = 0; lag + known.size() <= heard.size(); ++lag)
+        if (const double c = at(lag, 2048); c > best)
+            std::tie(best, bestLag) = std::pair(c, lag);
+    return best < 0 ? 0.0 : at(bestLag, known.size());
+}
+
+// What the consumer was handed, from the engine's thread.
+struct Captured
+{
+    std::mutex lock;
+    std::vector<float> samples;
+    std::size_t longestBlock = 0;
+    int rate = 0;
+    bool onGuiThread = false;
+};
+
+// This process's stderr, caught in a file while it lives.
+class CaughtStderr
+{
+public:
+    CaughtStderr() : m_saved(dup(STDERR_FILENO))
+    {
+        m_file.open();
+        std::fflush(stderr);
+        dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~CaughtStderr() { restore(); }
+    QString text()
+    {
+        std::fflush(stderr);
+        QFile read(m_file.fileName());
+        read.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(read.readAll());
+    }
+    void restore()
+    {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+        m_saved = -1;
+    }
+
+private:
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
+// Whether a client records from the default source, "microphone".
+bool sourceOutputs(const SoundServer &server)
+{
+    QString sources, outputs;
+    server.pactl({"list", "sources", "short"}, &sources);
+    server.pactl({"list", "source-outputs", "short"}, &outputs);
+    QString microphone;
+    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
+        if (line.split('\t').value(1) == QStringLiteral("microphone"))
+            microphone = line.split('\t').value(0);
+    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
+        if (line.split('\t').value(1) == microphone)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class SoundInputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void capturesWhatIsPlayed()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+        // A recording of the sink at a short latency keeps the null sink
+        // rendering in real time, not seconds ahead.
+        Recorder recorder;
+        QVERIFY(recorder.start(server));
+        SoundOutput sound;
+
+        // A sound played opens no input.
+        QSignalSpy started(&sound, &SoundOutput::started);
+        sound.play([](int rate) { return std::vector<float>(std::size_t(rate / 10), 0.1f); });
+        QVERIFY(started.wait(20000));
+        QVERIFY(!sourceOutputs(server));
+
+        auto captured = std::make_shared<Captured>();
+        const std::thread::id gui = std::this_thread::get_id();
+        sound.listen([captured, gui](std::span<const float> block, int rate) {
+            const std::scoped_lock hold(captured->lock);
+            captured->samples.insert(captured->samples.end(), block.begin(), block.end());
+            captured->longestBlock = std::max(captured->longestBlock, block.size());
+            captured->rate = rate;
+            captured->onGuiThread |= std::this_thread::get_id() == gui;
+        });
+        QVERIFY(QTest::qWaitFor([&] { return sourceOutputs(server); }, 20000));
+        const std::vector<float> known = knownSignal();
+        QProcess player;
+        QVERIFY(playInto(server, known, player));
+        QVERIFY(player.waitForFinished(20000));
+        // Until the whole signal, which sets in louder than the sound played
+        // before, and some time after it have come.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const std::scoped_lock hold(captured->lock);
+                const auto &heard = captured->samples;
+                const auto onset =
+                    std::ranges::find_if(heard, [](float s) { return std::abs(s) > 0.3f; });
+                return heard.end() - onset > std::ptrdiff_t(known.size()) + kRate / 10;
+            },
+            20000));
+        sound.stopListening();
+        QVERIFY2(QTest::qWaitFor([&] { return !sourceOutputs(server); }, 20000),
+                 "the input stays open after listening stopped");
+
+        const std::scoped_lock hold(captured->lock);
+        QCOMPARE(captured->rate, kRate);
+        QVERIFY(!captured->onGuiThread);
+        QVERIFY2(captured->longestBlock <= std::size_t(kRate / 100),
+                 qPrintable(QString::number(captured->longestBlock)));
+        const double correlation = bestCorrelation(captured->samples, known);
+        qInfo("captured %zu samples; best correlation with the played signal %.4f",
+              captured->samples.size(), correlation);
+        QVERIFY(correlation > 0.99);
+    }
+
+    // No such input device: one German line, and sound still plays.
+    void withoutInputDevice()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+        qputenv("PULSE_SOURCE", "no-such-device");
+        CaughtStderr caught;
+        {
+            SoundOutput sound;
+            bool heard = false;
+            sound.listen([&heard](std::span<const float>, int) { heard = true; });
+            QVERIFY(QTest::qWaitFor([&] { return caught.text().contains("Aufnahme"); }, 20000));
+            QSignalSpy started(&sound, &SoundOutput::started);
+            sound.play([](int rate) { return std::vector<float>(std::size_t(rate / 10), 0.1f); });
+            QVERIFY(started.wait(20000));
+            QVERIFY(!heard);
+        }
+        qunsetenv("PULSE_SOURCE");
+        const QString text = caught.text();
+        caught.restore();
+        QCOMPARE(text,
+                 QStringLiteral("Griffkompass: keine Aufnahme, keine Audioeingabe gefunden.\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(SoundInputTest)
+
+#include "sound_input_test.moc"
