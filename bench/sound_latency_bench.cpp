@@ -20,10 +20,12 @@
 // process. The bench's own client checks the method: it also takes the
 // server's word for its own stream (the moment it wrote the sound, plus
 // pa_stream_get_latency then, less the sound's length), and a row shows how
-// far that falls from the monitor's moment. Under PulseAudio the two agree
-// within a millisecond or two; PipeWire's Pulse server tells its streams
-// about 10 ms less than the monitor shows, and since a sample cannot play
-// before the sink has taken it, the monitor's moment is the one to trust.
+// far that falls from the monitor's moment; another row does the same for
+// the program's own word, where it tells it. Under PulseAudio the server's
+// word and the monitor agree within a millisecond or two; PipeWire's Pulse
+// server tells its streams about 10 ms less than the monitor shows, and since
+// a sample cannot play before the sink has taken it, the monitor's moment is
+// the one to trust.
 //
 // A click's moment is when xdotool, having sent the button's release (a
 // click sounds on release), has ended: the figures err short by xdotool's
@@ -342,6 +344,26 @@ double click()
     return now();
 }
 
+// Where the program tells (GRIFFKOMPASS_BENCH_SOUND) when a sound's first
+// samples went to the server and the latency the server reported then: the
+// moment it says the sound plays, from its latest line within a second.
+std::optional<double> programsWord(QProcess &program)
+{
+    std::optional<double> said;
+    const double until = now() + 1;
+    while (!said && now() < until) {
+        program.waitForReadyRead(50);
+        while (program.canReadLine()) {
+            long long ns = 0, us = 0;
+            if (std::sscanf(program.readLine().constData(),
+                            "sound started %lld ns, latency %lld us", &ns, &us) == 2 &&
+                us >= 0)
+                said = double(ns) / 1e9 + double(us) / 1e6;
+        }
+    }
+    return said;
+}
+
 struct Row
 {
     const char *name;
@@ -398,6 +420,7 @@ int main(int argc, char *argv[])
     Row paplayRow{"paplay, started: start to heard", {}};
     Row ownRow{"a 5 ms client of the bench's own: written to heard", {}};
     Row check{"the same by the server's word for its stream, against the monitor", {}};
+    Row programCheck{"the program's sounds by its own word, against the monitor", {}};
 
     const std::vector<float> sound = tone();
     const QString wav = QDir::temp().filePath("sound_latency_bench.wav");
@@ -468,6 +491,9 @@ int main(int argc, char *argv[])
     for (int s = 0; s < starts; ++s) {
         QProcess griffkompass;
         griffkompass.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("GRIFFKOMPASS_BENCH_SOUND", "1");
+        griffkompass.setProcessEnvironment(env);
         griffkompass.start(program, {});
         const QString window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name",
                                                "Griffkompass - Tonello System"})
@@ -486,9 +512,11 @@ int main(int argc, char *argv[])
             if (!monitor.waitForSilence())
                 break;
             const double clicked = click();
-            if (const auto heard = monitor.heard())
+            if (const auto heard = monitor.heard()) {
                 (c == 0 ? first : later).ms.push_back((*heard - clicked) * 1000);
-            else
+                if (const auto said = programsWord(griffkompass))
+                    programCheck.ms.push_back((*said - *heard) * 1000);
+            } else
                 std::fprintf(stderr, "a click was not heard\n");
         }
         run("wmctrl", {"-i", "-c", window});
@@ -499,7 +527,7 @@ int main(int argc, char *argv[])
     pacat.waitForFinished();
     QFile::remove(wav);
 
-    for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &check})
+    for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &check, &programCheck})
         print(*row);
     return 0;
 }
