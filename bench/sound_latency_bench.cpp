@@ -23,7 +23,7 @@
 // far that falls from the monitor's moment; another row does the same for
 // the program's own word, where it tells it. Under PulseAudio the server's
 // word and the monitor agree within a millisecond or two; PipeWire's Pulse
-// server tells its streams about 10 ms less than the monitor shows, and since
+// server tells its streams 5 to 10 ms less than the monitor shows, and since
 // a sample cannot play before the sink has taken it, the monitor's moment is
 // the one to trust.
 //
