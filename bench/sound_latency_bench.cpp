@@ -27,6 +27,12 @@
 // a sample cannot play before the sink has taken it, the monitor's moment is
 // the one to trust.
 //
+// Under PipeWire, with the machine loaded, the monitor's moments have been
+// seen to jump by tens of milliseconds in the middle of a run, every client
+// alike (the server's word for its streams did not move): the rows less the
+// floor of the same round, moments apart, keep their meaning across such a
+// jump.
+//
 // A click's moment is when xdotool, having sent the button's release (a
 // click sounds on release), has ended: the figures err short by xdotool's
 // exit. Each sound is started in silence, after the one before has died away
@@ -420,6 +426,8 @@ int main(int argc, char *argv[])
     Row paplayRow{"paplay, started: start to heard", {}};
     Row ownRow{"a 5 ms client of the bench's own: written to heard", {}};
     Row check{"the same by the server's word for its stream, against the monitor", {}};
+    Row firstLessFloor{"first sound after start, less pacat's in the same round", {}};
+    Row laterLessFloor{"later sounds, less pacat's in the same round", {}};
     Row programCheck{"the program's sounds by its own word, against the monitor", {}};
 
     const std::vector<float> sound = tone();
@@ -456,13 +464,17 @@ int main(int argc, char *argv[])
 
     const QByteArray toneBytes(reinterpret_cast<const char *>(sound.data()),
                                qsizetype(sound.size() * sizeof(float)));
+    std::optional<double> floor; // pacat's figure of this round
     const auto baselines = [&] {
+        floor.reset();
         if (monitor.waitForSilence()) {
             const double written = now();
             pacat.write(toneBytes);
             pacat.waitForBytesWritten();
-            if (const auto heard = monitor.heard())
-                pacatRow.ms.push_back((*heard - written) * 1000);
+            if (const auto heard = monitor.heard()) {
+                floor = (*heard - written) * 1000;
+                pacatRow.ms.push_back(*floor);
+            }
         }
         if (monitor.waitForSilence()) {
             const double started = now();
@@ -514,6 +526,9 @@ int main(int argc, char *argv[])
             const double clicked = click();
             if (const auto heard = monitor.heard()) {
                 (c == 0 ? first : later).ms.push_back((*heard - clicked) * 1000);
+                if (floor)
+                    (c == 0 ? firstLessFloor : laterLessFloor)
+                        .ms.push_back((*heard - clicked) * 1000 - *floor);
                 if (const auto said = programsWord(griffkompass))
                     programCheck.ms.push_back((*said - *heard) * 1000);
             } else
@@ -527,7 +542,8 @@ int main(int argc, char *argv[])
     pacat.waitForFinished();
     QFile::remove(wav);
 
-    for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &check, &programCheck})
+    for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &firstLessFloor,
+                           &laterLessFloor, &check, &programCheck})
         print(*row);
     return 0;
 }
