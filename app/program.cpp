@@ -26,15 +26,12 @@ Program::Program()
     // A new sound replaces the one ringing; silence only stops it. The strum
     // is rendered on the sound engine's thread.
     QObject::connect(
-        &m_mainWindow, &MainWindow::soundRequested, &m_sound, [this](const QList<double> &notes) {
-            if (notes.isEmpty()) {
+        &m_mainWindow, &MainWindow::soundRequested, &m_sound, [this](const Strum &strum) {
+            if (strum.empty()) {
                 m_sound.stop();
                 return;
             }
-            m_sound.play([notes](int sampleRate) {
-                return renderStrum(std::span(notes.constData(), std::size_t(notes.size())),
-                                   sampleRate);
-            });
+            m_sound.play([strum](int sampleRate) { return renderStrum(strum, sampleRate); });
         });
 }
 

@@ -1,16 +1,15 @@
-// The first sound: from a click on the chord's name until the audio device
-// takes the first samples, which includes loading the sound module. Only the
-// first sound of a process loads it, so each run is a process of its own.
-// Prints the milliseconds and the peak resident memory before and after, in
-// KiB; PULSE_SERVER names the sound server. Built beside the program, where
-// the sound module is found.
+// The first sound's cost in memory: the peak resident memory before a click
+// on the chord's name and once the audio device has taken the sound's first
+// samples, in KiB. Only the first sound of a process loads the sound module,
+// so each run is a process of its own. PULSE_SERVER names the sound server.
+// Built beside the program, where the sound module is found. The time from
+// click to sound is sound_latency_bench's, measured where it is heard.
 #include "app/program.h"
 #include "app/startup.h"
 #include "shown_program.h"
 #include "ui/main_window/main_window_layout.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -45,15 +44,13 @@ int main(int argc, char *argv[])
     QTest::mouseClick(root, Qt::LeftButton, {}, root->rect().center());
     const long before = peakResidentKiB();
 
-    QElapsedTimer timer;
-    qint64 took = -1;
-    QObject::connect(&program.sound(), &SoundOutput::started, [&] { took = timer.nsecsElapsed(); });
-    timer.start();
+    bool started = false;
+    QObject::connect(&program.sound(), &SoundOutput::started, [&] { started = true; });
     QTest::mouseClick(name, Qt::LeftButton, {}, name->rect().center());
-    if (!QTest::qWaitFor([&] { return took >= 0; }, 10000)) {
+    if (!QTest::qWaitFor([&] { return started; }, 10000)) {
         std::fprintf(stderr, "the device never took the first samples\n");
         return 1;
     }
-    std::printf("%.2f %ld %ld\n", double(took) / 1e6, before, peakResidentKiB());
+    std::printf("%ld %ld\n", before, peakResidentKiB());
     return 0;
 }

@@ -1,18 +1,17 @@
 #include "sound/chord_sound.h"
 
 #include "sound/plucked_string.h"
-#include "sound/string_pitch.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace griffkompass {
 
 namespace {
 
 constexpr double kLength = 2.4; // seconds
-constexpr double kStrumGap = 0.035;
 constexpr double kFade = 0.15;
 constexpr float kPeak = 0.8f;
 
@@ -79,39 +78,24 @@ void fadeOutAndNormalise(std::span<float> samples, int sampleRate)
 
 } // namespace
 
-std::vector<float> renderStrum(std::span<const double> frequencies, int sampleRate)
+std::vector<float> renderStrum(const Strum &strum, int sampleRate)
 {
-    if (frequencies.empty())
+    if (strum.empty())
         return {};
     std::vector<float> samples(static_cast<std::size_t>(kLength * sampleRate));
-    for (std::size_t i = 0; i < frequencies.size(); ++i) {
+    for (std::size_t i = 0; i < strum.size(); ++i) {
         const auto onset =
             static_cast<std::size_t>(std::lround(static_cast<double>(i) * kStrumGap * sampleRate));
         if (onset >= samples.size())
             break;
         // Seeded by the pitch, so a string sounds alike alone and in a chord.
-        const auto seed = static_cast<std::uint32_t>(std::lround(frequencies[i] * 1000.0));
-        PluckedString(frequencies[i], sampleRate, seed).addTo(std::span(samples).subspan(onset));
+        const double frequency = strum[i].frequency;
+        const auto seed = static_cast<std::uint32_t>(std::lround(frequency * 1000.0));
+        PluckedString(frequency, sampleRate, seed).addTo(std::span(samples).subspan(onset));
     }
     shapeByBody(samples, sampleRate);
     fadeOutAndNormalise(samples, sampleRate);
     return samples;
-}
-
-std::vector<float> renderChord(const ChordDiagram &d, int sampleRate)
-{
-    std::vector<double> frequencies;
-    for (const StrummedString &s : strum(d))
-        frequencies.push_back(s.frequency);
-    return renderStrum(frequencies, sampleRate);
-}
-
-std::vector<float> renderString(const ChordDiagram &d, GuitarString s, int sampleRate)
-{
-    const auto frequency = stringFrequency(d, s);
-    if (!frequency)
-        return {};
-    return renderStrum(std::span(&*frequency, 1), sampleRate);
 }
 
 } // namespace griffkompass

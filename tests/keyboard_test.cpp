@@ -243,11 +243,11 @@ private slots:
     void theBoardsKeysSoundTheChordAndItsStrings()
     {
         QSignalSpy sounds(&form(), &MainWindow::soundRequested);
-        const auto heard = [&] { return sounds.takeLast().at(0).value<QList<double>>(); };
+        const auto heard = [&] { return sounds.takeLast().at(0).value<Strum>(); };
         click(label(kRootButtons[0])); // C
         QCOMPARE(sounds.size(), 0);
         click(label(kChordNameBox));
-        const QList<double> chord = heard();
+        const Strum chord = heard();
         QCOMPARE(chord.size(), 5);
         tabTo(kBoard);
         key(Qt::Key_P);
@@ -257,12 +257,12 @@ private slots:
         QApplication::sendEvent(QApplication::focusWidget(), &repeated);
         QCOMPARE(sounds.size(), 0);
         key(Qt::Key_Down); // e', open
-        QCOMPARE(heard(), QList<double>{chord.last()});
+        QCOMPARE(heard(), Strum{chord.back()});
         for (int i = 0; i < 5; ++i)
             key(Qt::Key_Down); // down to E, "(X)" in C
         QCOMPARE(shownText(label(kSpokenLine)), "E - Saite");
         QCOMPARE(sounds.size(), 5); // one sound a string
-        QCOMPARE(heard(), QList<double>());
+        QCOMPARE(heard(), Strum());
     }
 
     void aFocusedRowThatEmptiesHandsTheFocusToTheFirstRow()

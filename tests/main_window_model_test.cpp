@@ -1,5 +1,7 @@
 // The main window's model on its own: transitions of the state, the look of
 // each control and the words for screen readers, compared as text.
+#include "sound/strum.h"
+#include "sound_analysis.h"
 #include "ui/main_window/main_window_model.h"
 
 #include <QtTest>
@@ -217,22 +219,16 @@ private slots:
     }
 
     // Notes by name, from their frequencies: "C3 E3 G3".
-    static QString noteNames(const std::vector<double> &notes)
+    static QString noteNames(const Strum &strum)
     {
-        static const char *const names[] = {"C",  "C#", "D",  "D#", "E",  "F",
-                                            "F#", "G",  "G#", "A",  "A#", "B"};
         QStringList out;
-        for (double f : notes) {
-            const double midi = 69.0 + 12.0 * std::log2(f / 440.0);
-            const int n = int(std::lround(midi));
-            if (std::abs(midi - n) > 1e-4)
-                return QStringLiteral("%1 Hz is no note").arg(f);
-            out << QString::fromLatin1(names[n % 12]) + QString::number(n / 12 - 1);
-        }
+        for (const StruckString &s : strum)
+            out << QString::fromStdString(testing::noteName(s.frequency));
         return out.join(u' ');
     }
 
-    // What the chord's name and a string's line sound, struck lowest first.
+    // What the chord's name and a string's line sound of the chord on show,
+    // struck lowest first.
     void whatAClickSounds_data()
     {
         QTest::addColumn<QStringList>("actions");
@@ -260,7 +256,9 @@ private slots:
         QFETCH(int, string);
         QFETCH(QString, notes);
         const MainWindowState s = play(actions);
-        QCOMPARE(noteNames(string ? stringNotes(s, stringWithNumber(string)) : chordNotes(s)),
+        const ChordDiagram shown = shownDiagram(s);
+        QCOMPARE(shown, lookOf(s).board);
+        QCOMPARE(noteNames(string ? strumOf(shown, stringWithNumber(string)) : strumOf(shown)),
                  notes);
     }
 

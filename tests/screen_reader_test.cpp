@@ -153,7 +153,7 @@ private slots:
         click(name);
         QCOMPARE(sounds.size(), 2);
         QCOMPARE(sounds.at(0), sounds.at(1));
-        QVERIFY(!sounds.at(0).at(0).value<QList<double>>().isEmpty());
+        QVERIFY(!sounds.at(0).at(0).value<Strum>().empty());
         QCOMPARE(name->focusPolicy(), Qt::NoFocus);
     }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace griffkompass::testing {
@@ -16,6 +17,19 @@ namespace griffkompass::testing {
 // Equal temperament with A4 = 440 Hz, written here apart from the program's.
 inline double hertz(double midiNote) { return 440.0 * std::exp2((midiNote - 69.0) / 12.0); }
 inline double centsBetween(double f, double reference) { return 1200.0 * std::log2(f / reference); }
+
+// "C3", "F#4" (English letters, sharps only) for a note's frequency; the
+// frequency itself where it lies off equal temperament.
+inline std::string noteName(double frequency)
+{
+    static const char *const names[] = {"C",  "C#", "D",  "D#", "E",  "F",
+                                        "F#", "G",  "G#", "A",  "A#", "B"};
+    const double midi = 69.0 + 12.0 * std::log2(frequency / 440.0);
+    const long note = std::lround(midi);
+    if (std::abs(midi - double(note)) > 1e-4 || note < 12)
+        return std::to_string(frequency) + " Hz";
+    return names[note % 12] + std::to_string(note / 12 - 1);
+}
 
 // Magnitudes of the Hann-windowed samples, zero-padded to twice their
 // length or more, up to 2 kHz.

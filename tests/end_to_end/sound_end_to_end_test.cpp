@@ -14,6 +14,8 @@
 #include <QtTest>
 
 #include <cmath>
+#include <signal.h>
+#include <utility>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;
@@ -32,57 +34,56 @@ struct Note
 };
 using Notes = QList<Note>;
 
-// A PulseAudio server of the test's own, with a null sink whose monitor
-// records what is played, in a folder of its own; nothing of the machine's
-// sound reaches it or comes from it.
+// A sound server of the test's own (end_to_end/sound-server): PulseAudio, or
+// PipeWire with its Pulse server where GRIFFKOMPASS_SOUND_SERVER says
+// "pipewire", in a folder of its own, with a null sink whose monitor records
+// what is played; nothing of the machine's sound reaches it or comes from it.
 class SoundServer
 {
 public:
     bool start()
     {
-        const QString runtime = m_folder.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_folder.path());
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.remove("PULSE_SERVER");
-        m_process.setProcessEnvironment(env);
+        const QString kind = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER", "pulseaudio");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start("pulseaudio",
-                        {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                         "--disallow-exit", "--log-target=stderr",
-                         "--load=module-null-sink sink_name=recorded rate=48000 channels=1",
-                         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket()});
+        m_process.start(QStringLiteral(GRIFFKOMPASS_SOUND_SERVER_SCRIPT), {kind, m_folder.path()});
         if (!m_process.waitForStarted())
             return false;
-        for (int i = 0; i < 150; ++i) {
-            int code = -1;
-            desktop::run("pactl", {"-s", address(), "info"}, &code);
-            if (code == 0)
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        // It names its daemons once it answers.
+        QFile pids(m_folder.filePath(QStringLiteral("pids")));
+        if (!QTest::qWaitFor(
+                [&] { return pids.exists() || m_process.state() != QProcess::Running; }, 30000) ||
+            !pids.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : pids.readAll().split('\n'))
+            if (!line.isEmpty())
+                m_daemons << line.toInt();
+        return !m_daemons.isEmpty();
     }
 
-    QString address() const { return "unix:" + socket(); }
+    QString address() const { return "unix:" + m_folder.filePath(QStringLiteral("native")); }
     QString log() { return QString::fromUtf8(m_process.readAll()); }
 
+    // As when the server crashes: every daemon of it at once.
     void kill()
     {
-        m_process.kill();
+        for (const int pid : std::exchange(m_daemons, {}))
+            ::kill(pid, SIGKILL);
         m_process.waitForFinished();
     }
 
-    ~SoundServer() { kill(); }
+    ~SoundServer()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
 
 private:
-    QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
-
     QTemporaryDir m_folder;
     QProcess m_process;
+    QList<int> m_daemons;
 };
 
 // The null sink's monitor, recorded as it plays: 48 kHz mono.

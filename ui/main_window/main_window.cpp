@@ -105,7 +105,7 @@ void MainWindow::buildLabels()
     m_spokenLine = makeLabel(kSpokenLine, this);
     m_chordNameBox = makeLabel<DesignButton>(kChordNameBox, this);
     m_chordNameBox->setWords([this](QAccessible::Text t) {
-        return t == QAccessible::Description && !chordNotes(m_state).empty()
+        return t == QAccessible::Description && !strumOf(shownDiagram(m_state)).empty()
                    ? QString::fromUtf8(kChordNameListen)
                    : QString();
     });
@@ -261,15 +261,10 @@ void MainWindow::showStringName(GuitarString string)
 
 void MainWindow::playString(GuitarString string)
 {
-    const std::vector<double> notes = stringNotes(m_state, string);
-    emit soundRequested(QList<double>(notes.begin(), notes.end()));
+    emit soundRequested(strumOf(shownDiagram(m_state), string));
 }
 
-void MainWindow::playChord()
-{
-    const std::vector<double> notes = chordNotes(m_state);
-    emit soundRequested(QList<double>(notes.begin(), notes.end()));
-}
+void MainWindow::playChord() { emit soundRequested(strumOf(shownDiagram(m_state))); }
 
 void MainWindow::resetAll()
 {

@@ -2,6 +2,7 @@
 
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
+#include "sound/strum.h"
 #include "ui/main_window/main_window_model.h"
 
 #include <QWidget>
@@ -58,9 +59,8 @@ public:
 signals:
     // The Info button or the logo was clicked.
     void aboutRequested();
-    // A click asks for these notes, in hertz and in the order they are
-    // struck; none: silence.
-    void soundRequested(const QList<double> &notes);
+    // A click asks to hear this strum; one of no strings: silence.
+    void soundRequested(const griffkompass::Strum &strum);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,7 +2,7 @@
 
 #include "chords/chord_catalogue.h"
 #include "chords/tone_change.h"
-#include "sound/string_pitch.h"
+#include "sound/strum.h"
 #include "ui/fretboard/board_description.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/utf8_text.h"
@@ -114,7 +114,7 @@ MainWindowLook lookOf(const MainWindowState &state)
     look.chordName.ink = nameColour;
     // Only while a chord is on the board, which a click on the name plays.
     look.chordName.tooltip =
-        chordNotes(state).empty() ? QString() : QString::fromUtf8(layout::kChordNameTip);
+        strumOf(shownDiagram(state)).empty() ? QString() : QString::fromUtf8(layout::kChordNameTip);
     look.spokenLine.text = spokenLineOf(state);
     look.board = chord.diagram;
 
@@ -193,22 +193,6 @@ QString hintForListener(const MainWindowState &state, int row)
     return words.isEmpty() ? hint : hint + QStringLiteral(": ") + words;
 }
 
-std::vector<double> chordNotes(const MainWindowState &state)
-{
-    std::vector<double> notes;
-    for (const StrummedString &string : strum(shownChord(state).diagram))
-        notes.push_back(string.frequency);
-    return notes;
-}
-
-std::vector<double> stringNotes(const MainWindowState &state, GuitarString s)
-{
-    const ChordDiagram &board = shownChord(state).diagram;
-    if (board == BlankDiagram)
-        return {midiNoteFrequency(openMidiNote(s))};
-    if (const auto frequency = stringFrequency(board, s))
-        return {*frequency};
-    return {};
-}
+ChordDiagram shownDiagram(const MainWindowState &state) { return shownChord(state).diagram; }
 
 } // namespace griffkompass

@@ -93,12 +93,9 @@ QString hintWords(const MainWindowState &state, int row);
 // A row's hint as a screen reader hears it: "plus rote 3: g-Saite, 3. Bund".
 QString hintForListener(const MainWindowState &state, int row);
 
-// What a click sounds: notes in hertz, in the order they are struck.
-// The chord's name sounds the chord on the board, strummed from its lowest
-// played string up; an empty board sounds nothing.
-std::vector<double> chordNotes(const MainWindowState &state);
-// A string's line sounds the string as the chord on the board has it, the
-// open string on an empty board, and nothing where the chord mutes it.
-std::vector<double> stringNotes(const MainWindowState &state, GuitarString s);
+// The chord on the board: the highlighted row's, else the root's base chord,
+// else the empty board. A click on the name or a string's line sounds it
+// (strumOf).
+ChordDiagram shownDiagram(const MainWindowState &state);
 
 } // namespace griffkompass
