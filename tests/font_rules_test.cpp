@@ -99,6 +99,7 @@ class FontRulesTest : public QObject
         QTemporaryFile said;
         if (!said.open())
             return false;
+        FcFini(); // as in a process that has not used fontconfig yet
         std::fflush(stderr);
         const int saved = ::dup(STDERR_FILENO);
         ::dup2(said.handle(), STDERR_FILENO);
@@ -184,7 +185,8 @@ private slots:
         QVERIFY(load(QByteArray(), path));
         const QStringList lines = m_stderr.split(u'\n', Qt::SkipEmptyParts);
         QVERIFY2(!lines.isEmpty(), "no complaint");
-        QCOMPARE(QSet<QString>(lines.cbegin(), lines.cend()).size(), lines.size());
+        QVERIFY2(QSet<QString>(lines.cbegin(), lines.cend()).size() == lines.size(),
+                 qPrintable(QStringLiteral("a complaint said twice:\n") + m_stderr));
         for (const QString &line : lines)
             QVERIFY2(line.startsWith(u"Fontconfig "), qPrintable(line));
         for (const QString &face :
