@@ -44,7 +44,9 @@ std::string lostLine;
 std::atomic<const std::string *> lossLine = nullptr;
 std::atomic<int> watchedSocket = -1;
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS};
+// A crash on a reply that never came, and the end of a write to a connection
+// the server has closed (libxcb writes without MSG_NOSIGNAL).
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGPIPE};
 struct sigaction previousActions[std::size(kCrashSignals)];
 
 // How long a crash waits for the server's end to show on the watched socket:
@@ -107,12 +109,13 @@ void onCrash(int signal, siginfo_t *info, void *)
     if (serverGone(kCrashWaitMs))
         sayAndExit(*lossLine.load());
     // A fault of the program's own: left to what handled it before, core
-    // and all. Returning repeats a fault; a signal sent is sent again.
+    // and all. Returning repeats a fault; a signal sent, or a broken pipe,
+    // is sent again.
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
         if (kCrashSignals[i] == signal)
             ::sigaction(signal, &previousActions[i], nullptr);
     }
-    if (info->si_code <= 0)
+    if (signal == SIGPIPE || info->si_code <= 0)
         ::raise(signal);
 }
 

@@ -13,7 +13,8 @@ namespace griffkompass {
 //
 // An X server can also go away at any moment, as a laptop's or a remote
 // session's does. Qt then says it in English and Xlib once more, or, while
-// Qt sets up its screens, crashes on a reply that did not come. The check's
+// Qt sets up its screens, crashes on a reply that did not come, or dies of
+// the broken pipe when it writes to the server. The check's
 // own X connection, `x11Socket` (-1: none), tells that the server has gone:
 // then the program says one line and exits with 1, `cannotOpen` during the
 // start and `lost` afterwards, whatever Qt was about to say or do.
