@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QtTest>
+#include <QTest>
 
 #include <fontconfig/fontconfig.h>
 
