@@ -127,6 +127,7 @@ class FontRulesTest : public QObject
 
 private slots:
     void initTestCase() { QVERIFY(m_home.isValid()); }
+    void cleanupTestCase() { FcFini(); }
 
     void theUsersRejectionsStand_data()
     {
