@@ -14,8 +14,8 @@ namespace griffkompass {
 // What the program does below the toolkit to start on a desktop, in the
 // order it must be done. Made before the application: checks the display,
 // since Qt aborts when it cannot connect, and then watches Qt's platform
-// start. Once the application is made, started() installs what works around
-// Qt on X11.
+// start, and for the rest of the program the X server going away. Once the
+// application is made, started() installs what works around Qt on X11.
 class DesktopStart
 {
 public:

@@ -2,15 +2,22 @@
 
 #include <QStringList>
 
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <cerrno>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace griffkompass {
 
@@ -50,12 +57,60 @@ xcb_connection_t *openX11(const char *display)
     return nullptr;
 }
 
-// A compositor listens on its socket; connecting says more than finding the
-// file, which a dead compositor may leave behind.
-bool waylandOpens(const char *display)
+// How long a compositor may take to answer the check's question.
+constexpr int kWaylandAnswerMs = 3000;
+
+int millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now() - start)
+                   .count());
+}
+
+// Reads the compositor's events until the answer to the check's sync request
+// (wl_callback 2, event done) arrives, for at most kWaylandAnswerMs.
+bool waylandAnswered(int fd, std::chrono::steady_clock::time_point start)
+{
+    constexpr std::uint32_t kCallback = 2;
+    std::vector<std::byte> received;
+    for (;;) {
+        const int left = kWaylandAnswerMs - millisecondsSince(start);
+        pollfd p{fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&p, 1, left) <= 0)
+            return false;
+        std::byte chunk[4096];
+        const ssize_t n = ::recv(fd, chunk, sizeof(chunk), MSG_DONTWAIT);
+        if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
+            return false;
+        if (n > 0)
+            received.insert(received.end(), chunk, chunk + n);
+        // Each event: the object, then its size (upper 16 bits) and opcode.
+        while (received.size() >= 8) {
+            std::uint32_t header[2];
+            std::memcpy(header, received.data(), sizeof(header));
+            const std::size_t size = header[1] >> 16;
+            if (size < 8 || size % 4 != 0)
+                return false;
+            if (header[0] == kCallback && (header[1] & 0xffff) == 0)
+                return true;
+            if (received.size() < size)
+                break;
+            received.erase(received.begin(), received.begin() + std::ptrdiff_t(size));
+        }
+    }
+}
+
+// A compositor listens on its socket and answers what it is asked; a socket
+// file alone may be left by a dead one, and a compositor that takes the
+// connection but never answers would hold Qt's start without end. The check
+// asks the core protocol's first question (wl_display.sync) and waits a
+// bounded time for the answer: by hand, as the client library's round trip
+// waits for ever.
+bool waylandAnswers(const char *display)
 {
     if (variable("WAYLAND_SOCKET"))
         return true; // handed over already connected
+    const auto start = std::chrono::steady_clock::now();
     std::string path = display;
     if (path.front() != '/') {
         const char *runtime = variable("XDG_RUNTIME_DIR");
@@ -71,8 +126,16 @@ bool waylandOpens(const char *display)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
+    // Bounds connecting too: a compositor that takes no connections any
+    // more fills its queue, and then connecting waits.
+    const timeval bound{kWaylandAnswerMs / 1000, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &bound, sizeof(bound));
+    // wl_display (object 1), request sync (opcode 0), 12 bytes, new callback 2.
+    const std::uint32_t sync[3] = {1, 12u << 16, 2};
     const bool ok =
-        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+        ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0 &&
+        ::send(fd, sync, sizeof(sync), MSG_NOSIGNAL) == ssize_t(sizeof(sync)) &&
+        waylandAnswered(fd, start);
     ::close(fd);
     return ok;
 }
@@ -148,11 +211,17 @@ DisplayCheck::DisplayCheck(int argc, char **argv)
             .arg(tried.join(QStringLiteral(", ")));
     if (tryX11 && x11)
         m_x11 = openX11(x11);
-    if (!m_x11 && !(tryWayland && wayland && waylandOpens(wayland)))
+    if (m_x11)
+        m_lost = QStringLiteral("Griffkompass braucht eine grafische Oberfläche, aber die "
+                                "Verbindung zur Anzeige ist abgebrochen (%1).")
+                     .arg(x11Source + shown(x11));
+    else if (!(tryWayland && wayland && waylandAnswers(wayland)))
         m_problem = m_cannotOpen;
 }
 
 DisplayCheck::~DisplayCheck() { close(); }
+
+int DisplayCheck::x11Socket() const { return m_x11 ? xcb_get_file_descriptor(m_x11) : -1; }
 
 void DisplayCheck::close()
 {

@@ -11,10 +11,13 @@ namespace griffkompass {
 // configuration per process, so Qt finds it loaded.
 //
 // The configuration is the system's and the user's, as any program's, but
-// shows the program only `families`: Qt lists and matches every face it can
-// see, and a desktop installs thousands (CJK, emoji, Noto) that would cost
-// every start several times what the window's own fonts do. Where none of
-// the families is installed, all faces stay visible.
+// shows the program only the faces of `families` that it shows: Qt lists and
+// matches every face it can see, and a desktop installs thousands (CJK,
+// emoji, Noto) that would cost every start several times what the window's
+// own fonts do. A face the user's rules reject stays rejected; where none of
+// the families is left, all faces stay visible. A configuration file that
+// cannot be read is complained about once, and fontconfig's own fallback
+// taken.
 void loadFontConfiguration(const QStringList &families);
 
 } // namespace griffkompass

@@ -42,6 +42,29 @@ bool leaveStaleSocket(const QString &path)
     return ok;
 }
 
+// A socket that takes connections and never answers, as a compositor that
+// hangs: the kernel queues connections that nobody accepts. With a full
+// queue, connecting waits as well. Returns the descriptors to keep open.
+QList<int> listenSilently(const QString &path, bool fullQueue)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray bytes = QFile::encodeName(path);
+    qstrncpy(address.sun_path, bytes.constData(), sizeof(address.sun_path));
+    const auto *at = reinterpret_cast<const sockaddr *>(&address);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    // A queue of none holds one connection still.
+    if (::bind(fd, at, sizeof(address)) != 0 || ::listen(fd, fullQueue ? 0 : 16) != 0)
+        return {};
+    QList<int> fds{fd};
+    if (fullQueue) {
+        fds << ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        if (::connect(fds.last(), at, sizeof(address)) != 0)
+            return {};
+    }
+    return fds;
+}
+
 // An X server in front of a live one that lets the first client through and
 // refuses every later one: what a server does that refuses Qt's connection
 // after the display check's got in.
@@ -107,6 +130,7 @@ class DisplayCheckTest : public QObject
     Q_OBJECT
 
     QTemporaryDir m_runtime;
+    QList<int> m_silentSockets;
     QString m_deadX11;
     QString m_liveX11; // the display the test was started on, if any
 
@@ -127,6 +151,18 @@ private slots:
         m_deadX11 = deadX11Display();
         QVERIFY(!m_deadX11.isEmpty());
         QVERIFY(leaveStaleSocket(m_runtime.filePath("wayland-stale")));
+        for (const bool full : {false, true}) {
+            const QString name = full ? "wayland-full" : "wayland-silent";
+            const QList<int> fds = listenSilently(m_runtime.filePath(name), full);
+            QVERIFY2(!fds.isEmpty(), qPrintable(name));
+            m_silentSockets << fds;
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        for (const int fd : std::as_const(m_silentSockets))
+            ::close(fd);
     }
 
     void unusableDisplaysAreNamed_data()
@@ -160,6 +196,12 @@ private slots:
         QTest::newRow("Wayland socket by absolute path")
             << Environment{{"WAYLAND_DISPLAY", m_runtime.filePath("wayland-stale")}}
             << QStringList{} << "WAYLAND_DISPLAY=" + m_runtime.filePath("wayland-stale");
+        QTest::newRow("Wayland socket that never answers")
+            << Environment{{"WAYLAND_DISPLAY", "wayland-silent"}} << QStringList{}
+            << "WAYLAND_DISPLAY=wayland-silent";
+        QTest::newRow("Wayland socket that takes no more connections")
+            << Environment{{"WAYLAND_DISPLAY", "wayland-full"}} << QStringList{}
+            << "WAYLAND_DISPLAY=wayland-full";
         QTest::newRow("both dead, both named")
             << Environment{{"DISPLAY", m_deadX11}, {"WAYLAND_DISPLAY", "wayland-9"}}
             << QStringList{} << "DISPLAY=" + m_deadX11 + ", WAYLAND_DISPLAY=wayland-9";
@@ -286,6 +328,8 @@ private slots:
         QTest::newRow("garbage") << Environment{{"DISPLAY", "garbage:::"}} << cannotOpen;
         QTest::newRow("dead Wayland")
             << Environment{{"WAYLAND_DISPLAY", "wayland-stale"}} << cannotOpen;
+        QTest::newRow("Wayland that never answers")
+            << Environment{{"WAYLAND_DISPLAY", "wayland-silent"}} << cannotOpen;
     }
     void programSaysItAndExitsWithOne()
     {

@@ -1,7 +1,9 @@
 // The fonts the program sees through its own fontconfig configuration: the
 // design's free faces alone, drawn with the user's fontconfig settings.
 // Runs inside the program's real start-up; GRIFFKOMPASS_TEST_ANTIALIAS=off
-// says that the user's configuration given turns antialiasing off.
+// says that the user's configuration given turns antialiasing off, and
+// GRIFFKOMPASS_TEST_LIBERATION=rejected that it rejects the Liberation faces,
+// so that the fallback's are drawn.
 #include "app/program.h"
 #include "app/startup.h"
 #include "designed_controls.h"
@@ -25,13 +27,28 @@ public:
 
 private:
     Program &m_program;
+    const bool m_liberationRejected = qgetenv("GRIFFKOMPASS_TEST_LIBERATION") == "rejected";
+
+    // The faces the window is drawn in, sans serif and serif.
+    QString sansFace() const
+    {
+        return m_liberationRejected ? QStringLiteral("DejaVu Sans")
+                                    : QStringLiteral("Liberation Sans");
+    }
+    QString serifFace() const
+    {
+        return m_liberationRejected ? QStringLiteral("DejaVu Serif")
+                                    : QStringLiteral("Liberation Serif");
+    }
 
 private slots:
     void onlyTheDesignsFacesAreVisible()
     {
         const QStringList families = QFontDatabase::families();
-        const QStringList faces = freeFaces();
-        for (const QString &face : faces)
+        QStringList faces = freeFaces();
+        if (m_liberationRejected)
+            faces.removeIf([](const QString &face) { return face.startsWith(u"Liberation"); });
+        for (const QString &face : std::as_const(faces))
             QVERIFY2(families.contains(face), qPrintable(face));
         // Qt adds its generic names; a face's condensed or light cut may come
         // under a family name of its own.
@@ -52,12 +69,16 @@ private slots:
         QList<QWidget *> widgets = m_program.mainWindow().findChildren<QWidget *>();
         widgets += m_program.aboutBox().findChildren<QWidget *>();
         widgets << &m_program.mainWindow() << &m_program.aboutBox();
-        const QStringList designed{QStringLiteral("Liberation Sans"),
-                                   QStringLiteral("Liberation Serif")};
+        // A face the program sees is asked for by name; one it does not, by
+        // the design's name, which the substitutes map onto the fallback.
+        const QStringList serif{QStringLiteral("Liberation Serif"),
+                                QStringLiteral("Times New Roman")};
         for (const QWidget *w : std::as_const(widgets)) {
             const QFont font = w->font();
-            QVERIFY2(designed.contains(font.family()), qPrintable(w->objectName()));
-            QCOMPARE(QFontInfo(font).family(), font.family());
+            const QString face = serif.contains(font.family()) ? serifFace() : sansFace();
+            QVERIFY2(QFontInfo(font).family() == face,
+                     qPrintable(w->objectName() + u' ' + font.family() + u' ' +
+                                QFontInfo(font).family()));
         }
         m_program.aboutBox().hide();
         // Not designed: the desktop's choice, from the faces the program sees.
