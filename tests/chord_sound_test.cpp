@@ -7,7 +7,7 @@
 #include "sound/string_pitch.h"
 #include "sound_analysis.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <optional>

@@ -12,7 +12,7 @@
 #include <QSet>
 #include <QTimer>
 #include <QToolTip>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 

@@ -2,7 +2,7 @@
 // each control and the words for screen readers, compared as text.
 #include "ui/main_window/main_window_model.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 
 #include <xcb/xcb.h>
 
