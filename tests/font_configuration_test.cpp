@@ -10,9 +10,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QTest>
 
 using namespace griffkompass;
 

@@ -12,8 +12,8 @@
 
 #include <QAccessible>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QTest>
+#include <QToolTip>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

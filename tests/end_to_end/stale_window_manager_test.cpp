@@ -6,8 +6,8 @@
 #include "ui/window_placement.h"
 
 #include <QApplication>
-#include <QWidget>
 #include <QTest>
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
