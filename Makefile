@@ -3,6 +3,10 @@
 # running need (tools/debian-packages-run), `make test` also what the tests
 # add (tools/debian-packages-test).
 JOBS ?= $(shell nproc)
+# Ninja where it is installed (the package lists bring it), which starts less
+# and checks less than Make; a build folder keeps the generator it was first
+# configured with.
+CONFIGURE = if command -v ninja >/dev/null; then export CMAKE_GENERATOR=Ninja; fi; cmake
 
 .PHONY: all deps deps-run build run test asan package format clean
 
@@ -15,18 +19,18 @@ deps:
 	@tools/install-deps run test
 
 build: deps
-	@cmake --preset dev >/dev/null
+	@$(CONFIGURE) --preset dev >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
 # Only the program: no tests, benchmarks or tools.
 run: deps-run
-	@cmake --preset run >/dev/null
+	@$(CONFIGURE) --preset run >/dev/null
 	@cmake --build --preset run -j $(JOBS)
 	./build/griffkompass
 
 # The Debian package, from a Release build, into build-release/.
 package: deps-run
-	@cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@$(CONFIGURE) -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build build-release -j $(JOBS) --target griffkompass griffkompass_docs
 	@cd build-release && cpack
 
@@ -37,7 +41,7 @@ test: build
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
-	@cmake --preset asan >/dev/null
+	@$(CONFIGURE) --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 

@@ -6,7 +6,7 @@
 #include "ui/fretboard/fretboard_geometry.h"
 #include "ui/utf8_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // the cell and the rule for every kind of bad one.
 #include "chords/chord_diagram.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 

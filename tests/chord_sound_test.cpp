@@ -7,7 +7,7 @@
 #include "sound/strum.h"
 #include "sound_analysis.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "chords/root_presets.h"
 #include "ui/utf8_text.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <set>
 

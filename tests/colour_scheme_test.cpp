@@ -7,7 +7,7 @@
 #include "widget_test_support.h"
 
 #include <QStyleFactory>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

@@ -9,7 +9,7 @@
 #include "ui/main_window/main_window_layout.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::layout;

@@ -7,7 +7,7 @@
 #include "url_catcher.h"
 #include "widget_test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

@@ -12,9 +12,9 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 #include <QToolTip>
-#include <QtTest>
 
 using namespace griffkompass;
 

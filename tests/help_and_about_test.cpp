@@ -12,7 +12,8 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QTimer>
 
 #include <tuple>
 #include <utility>

@@ -5,7 +5,7 @@
 #include "ui/fretboard/fretboard_geometry.h"
 #include "widget_test_support.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

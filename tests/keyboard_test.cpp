@@ -13,7 +13,8 @@
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

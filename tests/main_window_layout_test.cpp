@@ -7,7 +7,7 @@
 #include "window_state.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

@@ -4,7 +4,7 @@
 #include "sound_analysis.h"
 #include "ui/main_window/main_window_model.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "widget_test_support.h"
 #include "window_state.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

@@ -16,7 +16,7 @@
 
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

@@ -13,8 +13,8 @@
 #include <QAccessible>
 #include <QHelpEvent>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolTip>
-#include <QtTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

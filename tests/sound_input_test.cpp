@@ -8,7 +8,8 @@
 #include "sound_server.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTemporaryFile>
+#include <QTest>
 
 #include <cmath>
 #include <cstdio>

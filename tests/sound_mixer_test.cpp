@@ -3,7 +3,7 @@
 // at once (a click), and the new one starts at once, unchanged.
 #include "sound_mixer.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "widget_test_support.h"
 
 #include <QFontInfo>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 

@@ -2,7 +2,7 @@
 // title bar above or left of the desktop's edge.
 #include "ui/window_placement.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 

@@ -6,7 +6,7 @@
 
 #include <QProcess>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass::testing::desktop;
 
@@ -31,6 +31,31 @@ const Root kRoots[] = {{"c", {153, 361}}, {"d", {193, 361}}, {"e", {233, 361}}, 
 // The ways of pressing Info that the window manager, Qt and the about box
 // each see differently.
 const char *const kPressKeys[] = {"KP_Space", "space", "KP_Enter", "Return"};
+
+// Xvfb's keymap has no key for KP_Space, and the key xdotool maps for a
+// single press did not reach the program as KP_Space: the press did nothing.
+// A free keycode mapped to it for the whole run is pressed like any other.
+bool keymapHas(const QString &keysym)
+{
+    return run("xmodmap", {"-pke"})
+        .contains(
+            QRegularExpression("[= ]" + keysym + "( |$)", QRegularExpression::MultilineOption));
+}
+
+bool mapUnusedKeycode(const QString &keysym)
+{
+    if (keymapHas(keysym))
+        return true;
+    const QRegularExpression unused("^keycode\\s+(\\d+) =\\s*$",
+                                    QRegularExpression::MultilineOption);
+    QString keycode;
+    for (auto m = unused.globalMatch(run("xmodmap", {"-pke"})); m.hasNext();)
+        keycode = m.next().captured(1);
+    if (keycode.isEmpty())
+        return false;
+    run("xmodmap", {"-e", QStringLiteral("keycode %1 = %2").arg(keycode, keysym)});
+    return keymapHas(keysym);
+}
 
 } // namespace
 
@@ -99,6 +124,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run through with-desktop");
+        for (const char *key : kPressKeys)
+            QVERIFY2(mapUnusedKeycode(QString::fromLatin1(key)), key);
         QVERIFY(startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM)));
         m_window = findWindow(kMainTitle);
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
@@ -124,6 +151,7 @@ private slots:
                               ? qEnvironmentVariableIntValue("GRIFFKOMPASS_TRIES")
                               : 30;
         QStringList lost;
+        QStringList stayed; // rounds whose last Return did not close the box
         for (int t = 0; t < tries; ++t) {
             // A lost keyboard shows first in the Return that opens the box,
             // or in the letter at the end.
@@ -135,8 +163,10 @@ private slots:
                                                              << "Return");
                 // The last Return closes the box when it reached it; where it
                 // pressed Info again, a click brings the main window forward.
-                if (!aboutBoxHides())
+                if (!aboutBoxHides()) {
+                    stayed << QString::number(t + 1);
                     run("xdotool", clickAt(m_window, kEmptySpot));
+                }
                 const Root &root = kRoots[t % std::size(kRoots)];
                 run("xdotool", {"key", root.key});
                 kept = waitForPixel(root.fill, Qt::yellow);
@@ -146,20 +176,21 @@ private slots:
                 recover();
             }
         }
-        qInfo("%s: the letter was lost after %lld of %d tries", qPrintable(pressKey),
-              qsizetype(lost.size()), tries);
+        qInfo("%s: the letter was lost after %lld of %d tries, the box stayed after %lld",
+              qPrintable(pressKey), qsizetype(lost.size()), tries, qsizetype(stayed.size()));
         QVERIFY2(lost.isEmpty(),
                  qPrintable("the letter was lost after tries " + lost.join(QStringLiteral(", "))));
     }
 
-    // Designed behaviour stays: Return and Space press Info after a click.
-    void returnAndSpacePressInfoAfterAClick_data()
+    // Designed behaviour stays: Return and Space press Info after a click,
+    // and so does every key the rounds press it by.
+    void everyKeyOfTheRoundsPressesInfoAfterAClick_data()
     {
         QTest::addColumn<QString>("key");
-        QTest::newRow("Return") << "Return";
-        QTest::newRow("space") << "space";
+        for (const char *key : kPressKeys)
+            QTest::newRow(key) << QString::fromLatin1(key);
     }
-    void returnAndSpacePressInfoAfterAClick()
+    void everyKeyOfTheRoundsPressesInfoAfterAClick()
     {
         QFETCH(QString, key);
         run("xdotool", clickAt(m_window, kEmptySpot) << "key" << key);

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass::testing::desktop;
 

@@ -5,7 +5,7 @@
 // once with two side by side.
 #include "desktop_tools.h"
 
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass::testing::desktop;
 

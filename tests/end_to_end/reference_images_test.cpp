@@ -25,7 +25,7 @@
 #include <QSet>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;

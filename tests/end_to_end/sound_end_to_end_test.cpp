@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 #include <signal.h>

@@ -13,7 +13,7 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <QtTest>
+#include <QTest>
 
 #include <elf.h>
 #include <sys/socket.h>

@@ -6,8 +6,8 @@
 #include "platform/window_frames.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
-#include <QtTest>
 
 #include <xcb/xcb.h>
 

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class WaylandEndToEndTest : public QObject
 {
