@@ -12,8 +12,8 @@
 #include <QProcess>
 #include <QStyleHints>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <QTest>
+#include <QtEndian>
 
 #include <elf.h>
 #include <sys/socket.h>
