@@ -23,7 +23,7 @@ void toStderr(const QString &line)
 } // namespace
 
 UserSettings::UserSettings()
-    : m_settings(QSettings::IniFormat, QSettings::UserScope,
+    : m_settings(QSettings::NativeFormat, QSettings::UserScope,
                  QString::fromLatin1(identity::kInstanceName),
                  QString::fromLatin1(identity::kInstanceName)),
       m_report(toStderr)

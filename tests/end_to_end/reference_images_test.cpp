@@ -352,6 +352,7 @@ private slots:
         // The menu's one entry, just below and right of the pointer.
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
         desktop::run("xdotool", {"mousemove_relative", "30", "10", "click", "1"});
+        m_lastClick.start();
         desktop::run("xdotool",
                      {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
                       QString::number(kRestingPlace.y())});
