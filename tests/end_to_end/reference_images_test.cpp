@@ -344,14 +344,25 @@ private slots:
     // start, and L back to the design.
     void leftHanded()
     {
+        m_scale = 1;
         start("light");
         expect("start");
         const QPoint menuAt{300, 190};
+        const QRect entry(menuAt + QPoint(20, 4), QSize(30, 12)); // on the menu's one entry
+        const QImage before = grab(m_window).copy(entry);
         desktop::run("xdotool", {"mousemove", "--window", m_window, QString::number(menuAt.x()),
                                  QString::number(menuAt.y()), "click", "3"});
-        // The menu's one entry, just below and right of the pointer.
+        // The entry takes a click only once the menu shows.
+        QImage shown = before;
+        for (QDeadlineTimer deadline(10000); shown == before && !deadline.hasExpired();) {
+            QTest::qWait(50);
+            shown = grab(m_window).copy(entry);
+        }
+        QVERIFY2(shown != before, "the context menu did not show");
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-        desktop::run("xdotool", {"mousemove_relative", "30", "10", "click", "1"});
+        desktop::run("xdotool",
+                     {"mousemove", "--window", m_window, QString::number(entry.center().x()),
+                      QString::number(entry.center().y()), "click", "1"});
         m_lastClick.start();
         desktop::run("xdotool",
                      {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
