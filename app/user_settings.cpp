@@ -52,12 +52,16 @@ bool UserSettings::leftHanded()
         return false;
     }
     const QVariant value = m_settings.value(kLeftHanded);
-    const QString word = value.toString();
+    // A value this run wrote is still a bool; one read from the file, text.
+    const QString word =
+        value.typeId() == QMetaType::Bool ? QVariant(value.toBool()).toString() : value.toString();
     const bool unreadable =
         m_settings.status() == QSettings::FormatError ||
         (m_settings.allKeys().isEmpty() && QFileInfo(m_settings.fileName()).size() > 0);
-    const bool senseless = value.isValid() && (value.typeId() != QMetaType::QString ||
-                                               (word != "true" && word != "false"));
+    const bool senseless =
+        value.isValid() &&
+        ((value.typeId() != QMetaType::QString && value.typeId() != QMetaType::Bool) ||
+         (word != "true" && word != "false"));
     if (unreadable || senseless) {
         tell(QStringLiteral("Einstellungen beschädigt, das Griffbrett bleibt wie entworfen"));
         return false;
