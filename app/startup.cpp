@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/program.h"
+#include "app/user_settings.h"
 #include "platform/app_identity.h"
 #include "platform/desktop_start.h"
 #include "platform/font_configuration.h"
@@ -44,6 +45,8 @@ int runProgram(int argc, char **argv, const std::function<void(Program &)> &star
 
     fontConfiguration.join();
     Program program;
+    UserSettings settings;
+    settings.keep(program.mainWindow());
     program.start();
     if (started)
         started(program);

@@ -258,6 +258,57 @@ private slots:
         QCOMPARE(describeBoard(elementsOf(chord(row, caption.toUtf8().constData()))), description);
     }
 
+    // For the left hand every element stands as far from the board's right
+    // edge as it stands from its left edge in the design: the nut on the
+    // right, the marks right of it, the names at the right edge, each click
+    // area reaching past its line's left end. Everything else is the same.
+    void mirroredBoardIsTheDesignSeenFromTheOtherSide()
+    {
+        std::vector<ChordDiagram> all{BlankDiagram};
+        for (int row = 0; row < kClickableRowCount; ++row) {
+            for (const CatalogueEntry &entry : catalogueRow(row))
+                all.push_back(entry.diagram);
+        }
+        for (const ChordDiagram &d : all) {
+            const std::vector<Element> designed = elementsOf(d);
+            const std::vector<Element> mirrored = elementsOf(d, Hand::Left);
+            const QByteArray chord = QByteArray::fromStdString(toCells(d));
+            QCOMPARE(mirrored.size(), designed.size());
+            for (std::size_t i = 0; i < designed.size(); ++i) {
+                const QRect was = designed[i].box, is = mirrored[i].box;
+                QVERIFY2(is.top() == was.top() && is.size() == was.size(), chord);
+                QVERIFY2(kBounds.right() - is.right() == was.left() - kBounds.left(), chord);
+                Element moved = mirrored[i];
+                moved.box = was;
+                QVERIFY2(moved == designed[i], chord);
+            }
+        }
+
+        const std::vector<Element> c = elementsOf(chord(0, "C"), Hand::Left);
+        const QRect nut = ofKind(c, ElementKind::Nut).front().box;
+        QCOMPARE(nut, QRect(368, 128, 25, 201));
+        for (ElementKind kind : {ElementKind::OpenMark, ElementKind::MuteMark}) {
+            for (const Element &mark : ofKind(c, kind))
+                QVERIFY(mark.box.left() > nut.right());
+        }
+        for (const Element &name : ofKind(c, ElementKind::NameCell))
+            QCOMPARE(name.box.right(), kBounds.right());
+        for (const Element &area : ofKind(c, ElementKind::ClickArea)) {
+            const QRect line = placed(stringLine(number(*area.string)), Hand::Left);
+            QVERIFY(area.box.contains(line));
+            QCOMPARE(area.box.left(), line.left() - 24);
+        }
+    }
+
+    void mirroredBoardSaysSoInWords()
+    {
+        QCOMPARE(describeBoard(elementsOf(BlankDiagram, Hand::Left), Hand::Left),
+                 "Für Linkshänder gespiegelt, der Sattel rechts. Kein Akkord angezeigt.");
+        const ChordDiagram f = basePreset(RootNote::F).diagram;
+        QCOMPARE(describeBoard(elementsOf(f, Hand::Left), Hand::Left),
+                 "Für Linkshänder gespiegelt, der Sattel rechts. " + describeBoard(elementsOf(f)));
+    }
+
     void barresHoldTheirStrings()
     {
         QCOMPARE(stringsUnderBarre(1), (std::vector{GuitarString::HighE, GuitarString::B}));

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTest>
@@ -310,6 +311,107 @@ private slots:
         QVERIFY(withH7.startsWith("Barré mit Finger 1 im 2. Bund"));
         QCOMPARE(reader->text(QAccessible::Name), "Griffbrett");
         QCOMPARE(reader->role(), QAccessible::Graphic);
+    }
+
+    // Mirrored for the left hand, each drawn element shows in its mirrored
+    // box what the design shows in its own: moved, not reflected, so that
+    // every digit, name and mark reads as it does; the mute marks, aligned
+    // to the nut, keep their glyphs. Outside the board nothing changes.
+    void mirroredBoardMovesEveryElementAndReflectsNoGlyph_data()
+    {
+        QTest::addColumn<ChordDiagram>("diagram");
+        QTest::newRow("blank") << BlankDiagram;
+        QTest::newRow("C") << basePreset(RootNote::C).diagram;
+        QTest::newRow("F with its barre") << basePreset(RootNote::F).diagram;
+        QTest::newRow("G, white finger") << basePreset(RootNote::G).diagram;
+        QTest::newRow("H7 with the long barre") << lookup(1, "H7")->diagram;
+    }
+    void mirroredBoardMovesEveryElementAndReflectsNoGlyph()
+    {
+        QFETCH(ChordDiagram, diagram);
+        const QImage designed = showAndGrab(diagram);
+        m_form->setLeftHanded(true);
+        const QImage mirrored = grabImage(*m_form);
+        using K = board::ElementKind;
+        const QColor red = toQColor(NamedColour::Red);
+        // The ink of the mute mark: the smallest rectangle of its red.
+        const auto redIn = [&](const QImage &image, const QRect &box) {
+            QRect ink;
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                for (int x = box.left(); x <= box.right(); ++x)
+                    if (image.pixelColor(x, y) == red)
+                        ink |= QRect(x, y, 1, 1);
+            return ink;
+        };
+        for (const board::Element &e : board::elementsOf(diagram)) {
+            const QRect there = board::placed(e.box, board::Hand::Left);
+            const QString what = QStringLiteral("%1 \"%2\" at (%3, %4)")
+                                     .arg(int(e.kind))
+                                     .arg(QString::fromUtf8(e.text))
+                                     .arg(e.box.x())
+                                     .arg(e.box.y());
+            if (e.kind == K::MuteMark) {
+                const QRect was = redIn(designed, e.box), is = redIn(mirrored, there);
+                QVERIFY2(!was.isEmpty() && designed.copy(was) == mirrored.copy(is),
+                         qPrintable(what));
+                QVERIFY2(is.left() > board::placed(board::kNut, board::Hand::Left).right(),
+                         qPrintable(what));
+            } else if (e.kind != K::Nut && e.kind != K::Fret && e.kind != K::StringLine &&
+                       e.kind != K::ClickArea) {
+                // A digit's box reaches the dot's outline at its corners.
+                const QMargins inside =
+                    e.kind == K::FingerNumber ? QMargins(2, 2, 2, 2) : QMargins();
+                QImage was = designed.copy(e.box - inside), is = mirrored.copy(there - inside);
+                if (e.kind == K::Dot) {
+                    // Its digit, mirrored to its odd-sized box's other side,
+                    // stands a pixel further right in the dot; compared above.
+                    const QRect digit = board::fingerNumber(number(*e.string), e.fret);
+                    const QRect both =
+                        digit.translated(-e.box.topLeft()) |
+                        board::placed(digit, board::Hand::Left).translated(-there.topLeft());
+                    QPainter(&was).fillRect(both, Qt::black);
+                    QPainter(&is).fillRect(both, Qt::black);
+                }
+                QVERIFY2(was == is, qPrintable(what));
+            }
+        }
+        for (const QRect &outside :
+             {QRect(0, 0, 727, 128), QRect(0, 345, 727, 70), QRect(497, 0, 230, 415)})
+            QVERIFY(designed.copy(outside) == mirrored.copy(outside));
+        // The nut at the right, the first fret wire left of it.
+        QCOMPARE(pixelAt(mirrored, {380, 137}), toQColor(NamedColour::Gray));
+        QCOMPARE(pixelAt(mirrored, {140, 137}), form());
+        m_form->setLeftHanded(false);
+        QVERIFY(grabImage(*m_form) == designed);
+    }
+
+    // Each mirrored string line names its string, as far as its click area
+    // reaches past the line's left end; the names' side takes no click.
+    void clickOnAMirroredStringLineNamesTheString_data()
+    {
+        QTest::addColumn<QPoint>("where"); // in window pixels
+        QTest::addColumn<int>("string");   // 0: none
+        for (int k = 1; k <= kStringCount; ++k) {
+            const QRect line = board::placed(board::stringLine(k), board::Hand::Left);
+            QTest::addRow("string %d in the middle", k) << line.center() << k;
+            QTest::addRow("string %d at the nut's end", k)
+                << QPoint(line.right(), line.center().y()) << k;
+        }
+        QTest::newRow("E past the line's left end") << QPoint(16, 312) << 6;
+        QTest::newRow("e' where the design's line ends") << QPoint(440, 148) << 0;
+        QTest::newRow("on a name box") << QPoint(480, 150) << 0;
+    }
+    void clickOnAMirroredStringLineNamesTheString()
+    {
+        QFETCH(QPoint, where);
+        QFETCH(int, string);
+        m_form->setLeftHanded(true);
+        FretboardView *view = m_form->board();
+        QSignalSpy spy(view, &FretboardView::stringChosen);
+        QTest::mouseClick(view, Qt::LeftButton, {}, where - board::kBounds.topLeft());
+        QCOMPARE(spy.count(), string == 0 ? 0 : 1);
+        if (string != 0)
+            QCOMPARE(number(spy.at(0).at(0).value<GuitarString>()), string);
     }
 
     void pressOnOneStringAndReleaseOnAnotherIsNoClick()

@@ -11,7 +11,10 @@
 #include "widget_test_support.h"
 #include "window_state.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -206,13 +209,98 @@ private slots:
         QCOMPARE(windowState(form()), before);
     }
 
+    // L in either case mirrors the board wherever the focus is, and again
+    // brings back the design; the rest of the window, the focus and the help
+    // stay as they were.
+    void lMirrorsTheBoardWhereverTheFocusIs_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("shift");
+        QTest::newRow("Info, l") << QString(kInfoButton) << false;
+        QTest::newRow("board, L") << QString(kBoard) << true;
+        QTest::newRow("row 2, l") << QString(kCaptions[2]) << false;
+        QTest::newRow("root G, L") << QString(kRootButtons[4]) << true;
+    }
+    void lMirrorsTheBoardWhereverTheFocusIs()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, shift);
+        click(label(kRootButtons[1]));
+        key(Qt::Key_F1);
+        tabTo(focus);
+        const QStringList before = windowState(form());
+        const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+        key(Qt::Key_L, modifiers);
+        QVERIFY(form().isLeftHanded());
+        QCOMPARE(form().board()->hand(), board::Hand::Left);
+        QVERIFY(form().leftHandedAction()->isChecked());
+        QCOMPARE(windowState(form()), before);
+        QCOMPARE(focused(), focus);
+        key(Qt::Key_L, modifiers);
+        QVERIFY(!form().isLeftHanded());
+        QCOMPARE(form().board()->hand(), board::Hand::Right);
+        QCOMPARE(windowState(form()), before);
+    }
+
+    // The context menu's one entry, "Linkshänder", checked while the board
+    // is mirrored: by the right button over any control (none of them takes
+    // it), by the Menu key and by Shift+F10 at the focused control.
+    void theContextMenuSwitchesTheBoard_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("right button on the board") << QString(kBoard);
+        QTest::newRow("right button on a root") << QString(kRootButtons[2]);
+        QTest::newRow("right button on Info") << QString(kInfoButton);
+        QTest::newRow("right button on the title") << QString(kTitle);
+        QTest::newRow("Menu key") << "Menu";
+        QTest::newRow("Shift+F10") << "Shift+F10";
+    }
+    void theContextMenuSwitchesTheBoard()
+    {
+        QFETCH(QString, how);
+        click(label(kRootButtons[0]));
+        const QStringList before = windowState(form());
+        for (bool mirrored : {true, false}) {
+            if (how == "Shift+F10") {
+                key(Qt::Key_F10, Qt::ShiftModifier);
+            } else if (how == "Menu") {
+                // What Qt makes of the Menu key, to the control with the focus.
+                QWidget *target = QApplication::focusWidget();
+                const QPoint at = target->rect().center();
+                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+                QApplication::sendEvent(target, &menuKey);
+            } else {
+                QWidget *target = form().findChild<QWidget *>(how);
+                QTest::mouseClick(target, Qt::RightButton, {}, target->rect().center());
+                QContextMenuEvent menuButton(QContextMenuEvent::Mouse, target->rect().center(),
+                                             target->mapToGlobal(target->rect().center()));
+                QApplication::sendEvent(target, &menuButton);
+            }
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->actions().size(), 1);
+            QAction *entry = menu->actions().front();
+            QCOMPARE(entry->text(), "Linkshänder");
+            QVERIFY(entry->isCheckable());
+            QCOMPARE(entry->isChecked(), !mirrored);
+            QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_L));
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Return);
+            QVERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(form().isLeftHanded(), mirrored);
+            // A right click is no click: nothing else changed.
+            QCOMPARE(windowState(form()), before);
+        }
+    }
+
     void theAboutBoxTakesNoneOfTheseKeys()
     {
         about().showAbout();
         QApplication::setActiveWindow(&about());
         QVERIFY(QTest::qWaitForWindowActive(&about()));
-        for (Qt::Key k : {Qt::Key_Escape, Qt::Key_D, Qt::Key_F1, Qt::Key_Tab})
+        for (Qt::Key k : {Qt::Key_Escape, Qt::Key_D, Qt::Key_F1, Qt::Key_Tab, Qt::Key_L})
             key(k);
+        QVERIFY(!form().isLeftHanded());
         QVERIFY(about().isVisible());
         QCOMPARE(focused(), QString(kOkButton));
         QCOMPARE(shownText(label(kChordNameBox)), "");

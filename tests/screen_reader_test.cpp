@@ -170,25 +170,64 @@ private slots:
     }
 
     // The strings' lines and names tell the string and its colour; the rest
-    // of the board tells nothing.
+    // of the board tells nothing. The mirrored board tells the same where
+    // it shows the same.
     void stringLinesAndNamesHaveTooltips_data()
     {
-        QTest::addColumn<QPoint>("where"); // in window pixels
+        QTest::addColumn<QPoint>("where"); // in window pixels, on the designed board
         QTest::addColumn<QString>("tooltip");
-        QTest::newRow("e' line") << board::stringLine(1).center() << "e'-Saite, gelb";
-        QTest::newRow("h name") << board::stringName(2).center() << "h-Saite, grün";
-        QTest::newRow("g line past its end") << QPoint(496, 212) << "g-Saite, rot";
-        QTest::newRow("d name") << board::stringName(4).center() << "d-Saite, blau";
-        QTest::newRow("A line") << board::stringLine(5).center() << "A-Saite, dunkelrot";
-        QTest::newRow("E name") << board::stringName(6).center() << "E-Saite, schwarz";
-        QTest::newRow("between h and g") << QPoint(300, 190) << "";
+        QTest::addColumn<bool>("leftHanded");
+        const struct
+        {
+            const char *name;
+            QPoint where;
+            const char *tooltip;
+        } rows[] = {
+            {"e' line", board::stringLine(1).center(), "e'-Saite, gelb"},
+            {"h name", board::stringName(2).center(), "h-Saite, grün"},
+            {"g line past its end", {496, 212}, "g-Saite, rot"},
+            {"d name", board::stringName(4).center(), "d-Saite, blau"},
+            {"A line", board::stringLine(5).center(), "A-Saite, dunkelrot"},
+            {"E name", board::stringName(6).center(), "E-Saite, schwarz"},
+            {"between h and g", {300, 190}, ""},
+        };
+        for (bool leftHanded : {false, true}) {
+            for (const auto &row : rows) {
+                QTest::addRow("%s%s", row.name, leftHanded ? ", mirrored" : "")
+                    << row.where << QString::fromUtf8(row.tooltip) << leftHanded;
+            }
+        }
     }
     void stringLinesAndNamesHaveTooltips()
     {
         QFETCH(QPoint, where);
         QFETCH(QString, tooltip);
+        QFETCH(bool, leftHanded);
+        m_form->setLeftHanded(leftHanded);
+        const board::Hand hand = leftHanded ? board::Hand::Left : board::Hand::Right;
+        where = board::placed(QRect(where, QSize(1, 1)), hand).topLeft();
         FretboardView *view = m_form->board();
         QCOMPARE(tooltipAt(view, where - board::kBounds.topLeft()), tooltip);
+    }
+
+    // The mirrored board says so before the fingering; the notification
+    // says nothing new, the words of the rest of the window stay.
+    void mirroredBoardSaysSo()
+    {
+        clickRoot(3); // F, with its barre
+        QAccessibleInterface *board = reader(m_form->board());
+        const QString designed = board->text(QAccessible::Description);
+        const Announcement said = m_form->announcer()->message();
+        const QString rowWords = reader(label(kCaptions[1]))->text(QAccessible::Description);
+        m_form->setLeftHanded(true);
+        QCOMPARE(board->text(QAccessible::Description),
+                 "Für Linkshänder gespiegelt, der Sattel rechts. " + designed);
+        QCOMPARE(board->text(QAccessible::Name), "Griffbrett");
+        QCOMPARE(m_form->announcer()->message().headline, said.headline);
+        QCOMPARE(m_form->announcer()->message().details, said.details);
+        QCOMPARE(reader(label(kCaptions[1]))->text(QAccessible::Description), rowWords);
+        m_form->setLeftHanded(false);
+        QCOMPARE(board->text(QAccessible::Description), designed);
     }
 
     // A control that shows nothing is not offered: a caption is offered as a

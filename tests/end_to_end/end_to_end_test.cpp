@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace griffkompass::testing::desktop;
@@ -16,7 +17,7 @@ namespace {
 QPoint dotProbe(int k, int f) { return griffkompass::board::dotBox(k, f).center() - QPoint(0, 8); }
 
 const QColor kYellow("#ffff00"), kLime("#00ff00"), kOlive("#808000"), kGray("#808080"),
-    kBlue("#0000ff");
+    kBlue("#0000ff"), kMediumGray("#a0a0a4"), kForm("#b8b8b8");
 
 } // namespace
 
@@ -29,6 +30,7 @@ class EndToEndTest : public QObject
     QPoint m_origin; // the client area's top-left on the screen
     int m_step = 0;
     QString m_shots;
+    QString m_errors; // what the program has written to stderr
 
     QImage grab(const QPoint &origin, QSize size) { return grabScreen({origin, size}); }
 
@@ -73,6 +75,62 @@ class EndToEndTest : public QObject
             for (int x = 0; x < image.width(); ++x)
                 n += image.pixelColor(x, y) == colour;
         return n;
+    }
+
+    // The name cells stand left on the designed board, right on the mirrored
+    // one; the h cell is medium gray.
+    static QList<QPair<QPoint, QColor>> designedBoard()
+    {
+        return {{{46, 162}, kMediumGray}, {{466, 162}, kForm}};
+    }
+    static QList<QPair<QPoint, QColor>> mirroredBoard()
+    {
+        return {{{46, 162}, kForm}, {{466, 162}, kMediumGray}};
+    }
+
+    bool startWithConfig(const QString &configHome)
+    {
+        m_errors.clear();
+        stopProgram(m_program); // what a failed case left
+        if (!startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM),
+                          {{"XDG_CONFIG_HOME", configHome}}, QProcess::SeparateChannels))
+            return false;
+        m_window = findWindow(" Griffkompass - Tonello System");
+        if (m_window.isEmpty())
+            return false;
+        run("xdotool", {"windowactivate", "--sync", m_window});
+        m_origin = clientRect(m_window).topLeft();
+        return true;
+    }
+
+    // The program's lines about its settings on stderr so far.
+    int settingsWords()
+    {
+        m_errors += QString::fromUtf8(m_program.readAllStandardError());
+        int lines = 0;
+        for (const QString &line : m_errors.split('\n')) {
+            if (line.startsWith("Griffkompass: Einstellungen"))
+                ++lines;
+        }
+        return lines;
+    }
+    bool waitForSettingsWords(int lines)
+    {
+        for (int i = 0; i < 50 && settingsWords() < lines; ++i)
+            QTest::qWait(100);
+        if (settingsWords() != lines)
+            qWarning("stderr: %s", qPrintable(m_errors));
+        return settingsWords() == lines;
+    }
+
+    // Closes the window as a user does; the program ends well, having said
+    // about its settings exactly `lines` lines.
+    void closeAndExpectWords(int lines)
+    {
+        run("wmctrl", {"-i", "-c", m_window});
+        QVERIFY(m_program.waitForFinished(10000));
+        QCOMPARE(m_program.exitCode(), 0);
+        QCOMPARE(settingsWords(), lines);
     }
 
 private slots:
@@ -167,6 +225,85 @@ private slots:
         QVERIFY(m_program.waitForFinished(10000));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
+    }
+
+    // The board for the left hand, chosen by L, is there again at the next
+    // start, from the user's configuration folder.
+    void leftHandedChoiceSurvivesARestart()
+    {
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        QVERIFY(startWithConfig(config.path()));
+        QVERIFY(waitForPixels("designed", designedBoard()));
+        run("xdotool", {"key", "l"});
+        QVERIFY(waitForPixels("left-handed", mirroredBoard()));
+        QFile file(config.filePath("griffkompass/griffkompass.conf"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().contains("leftHanded=true"));
+        file.close();
+        closeAndExpectWords(0);
+
+        QVERIFY(startWithConfig(config.path()));
+        QVERIFY(waitForPixels("left-handed-after-restart", mirroredBoard()));
+        closeAndExpectWords(0);
+    }
+
+    // A settings file that cannot be read or makes no sense: the design,
+    // one German line, the window as always; L still mirrors the board and
+    // writes the file anew.
+    void damagedSettingsShowTheDesign_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: a folder in the file's place
+        QTest::newRow("garbage") << QByteArray("\x89PNG\r\n\x1a\n\0\0\xff\xfe", 12);
+        QTest::newRow("a value that is no choice") << QByteArray("[board]\nleftHanded=ja\n");
+        QTest::newRow("a line without its value") << QByteArray("[board]\nleftHanded\n");
+        QTest::newRow("a folder in its place") << QByteArray();
+    }
+    void damagedSettingsShowTheDesign()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir config;
+        QVERIFY(config.isValid() && QDir(config.path()).mkpath("griffkompass"));
+        const QString path = config.filePath("griffkompass/griffkompass.conf");
+        if (content.isEmpty()) {
+            QVERIFY(QDir().mkpath(path));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        }
+        QVERIFY(startWithConfig(config.path()));
+        QVERIFY(waitForPixels("damaged-settings", designedBoard()));
+        QVERIFY(waitForSettingsWords(1));
+        run("xdotool", {"key", "l"});
+        QVERIFY(waitForPixels("damaged-settings-left-handed", mirroredBoard()));
+        run("xdotool", {"key", "l", "l"});
+        QVERIFY(waitForPixels("damaged-settings-left-handed-again", mirroredBoard()));
+        closeAndExpectWords(1);
+    }
+
+    // Where nothing can be written, L still mirrors the board for this run,
+    // told once; the next start shows the design.
+    void unwritableSettingsAreToldOnce()
+    {
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        // A file where the configuration folder should be: no one, not even
+        // root, can make the program's folder in it.
+        QFile blocker(home.filePath("config"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(startWithConfig(blocker.fileName()));
+        QVERIFY(waitForPixels("unwritable", designedBoard()));
+        run("xdotool", {"key", "l"});
+        QVERIFY(waitForPixels("unwritable-left-handed", mirroredBoard()));
+        QVERIFY(waitForSettingsWords(1));
+        run("xdotool", {"key", "l", "l"});
+        QVERIFY(waitForPixels("unwritable-left-handed-again", mirroredBoard()));
+        closeAndExpectWords(1);
+
+        QVERIFY(startWithConfig(blocker.fileName()));
+        QVERIFY(waitForPixels("unwritable-restarted", designedBoard()));
+        closeAndExpectWords(0);
     }
 
     void cleanupTestCase()

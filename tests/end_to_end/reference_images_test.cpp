@@ -338,6 +338,59 @@ private slots:
         stop();
     }
 
+    // The board mirrored for the left hand, chosen from the context menu over
+    // the board: the states of the board, each mirrored string named by a
+    // click on its line, and the help over it; the choice kept for the next
+    // start, and L back to the design.
+    void leftHanded()
+    {
+        m_scale = 1;
+        start("light");
+        expect("start");
+        const QPoint menuAt{300, 190};
+        const QRect entry(menuAt + QPoint(20, 4), QSize(30, 12)); // on the menu's one entry
+        const QImage before = grab(m_window).copy(entry);
+        desktop::run("xdotool", {"mousemove", "--window", m_window, QString::number(menuAt.x()),
+                                 QString::number(menuAt.y()), "click", "3"});
+        // The entry takes a click only once the menu shows.
+        QImage shown = before;
+        for (QDeadlineTimer deadline(10000); shown == before && !deadline.hasExpired();) {
+            QTest::qWait(50);
+            shown = grab(m_window).copy(entry);
+        }
+        QVERIFY2(shown != before, "the context menu did not show");
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
+        desktop::run("xdotool",
+                     {"mousemove", "--window", m_window, QString::number(entry.center().x()),
+                      QString::number(entry.center().y()), "click", "1"});
+        m_lastClick.start();
+        desktop::run("xdotool",
+                     {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
+                      QString::number(kRestingPlace.y())});
+        expect("left-start");
+        for (char root : {'C', 'F'}) {
+            keys({QString(QLatin1Char(root)).toLower()});
+            expect(QStringLiteral("left-root-%1").arg(root));
+        }
+        keys({"h"});
+        click(caption(1));
+        expect("left-H-row-1");
+        for (int k = 1; k <= 6; ++k) {
+            click(board::placed(board::stringLine(k), board::Hand::Left).center());
+            expect(QStringLiteral("left-string-%1-named").arg(k));
+        }
+        click(kHelpMark);
+        expect("left-help");
+        stop();
+
+        start("light");
+        expect("left-start");
+        keys({"l"});
+        expect("start");
+        stop();
+        QVERIFY(QDir(m_config.filePath("griffkompass")).removeRecursively());
+    }
+
     void cleanup() { desktop::stopProgram(m_program); }
 };
 

@@ -46,16 +46,20 @@ QString describeString(const std::vector<board::Element> &elements, GuitarString
 
 } // namespace
 
-QString describeBoard(const std::vector<board::Element> &elements)
+QString describeBoard(const std::vector<board::Element> &elements, board::Hand hand)
 {
     using K = board::ElementKind;
+    QStringList parts;
+    if (hand == board::Hand::Left)
+        parts << QStringLiteral("Für Linkshänder gespiegelt, der Sattel rechts.");
     const bool blank = std::ranges::none_of(elements, [](const board::Element &e) {
         return e.kind == K::Dot || e.kind == K::OpenMark || e.kind == K::MuteMark ||
                e.kind == K::Barre;
     });
-    if (blank)
-        return QStringLiteral("Kein Akkord angezeigt.");
-    QStringList parts;
+    if (blank) {
+        parts << QStringLiteral("Kein Akkord angezeigt.");
+        return parts.join(u' ');
+    }
     for (const board::Element &e : elements) {
         if (e.kind == K::Barre) {
             parts << QStringLiteral("Barré mit Finger 1 im %1. Bund über %2.")

@@ -10,8 +10,10 @@ namespace griffkompass {
 
 // What the board's elements show, in words, for screen readers: the barres
 // first, then string by string from e' to E ("e': 2. Bund, Finger 2.");
-// "Kein Akkord angezeigt." when the board shows no chord.
-QString describeBoard(const std::vector<board::Element> &elements);
+// "Kein Akkord angezeigt." when the board shows no chord. The mirrored board
+// for the left hand says so first.
+QString describeBoard(const std::vector<board::Element> &elements,
+                      board::Hand hand = board::Hand::Right);
 
 // A string in words: "g-Saite".
 QString stringInWords(GuitarString s);

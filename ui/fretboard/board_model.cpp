@@ -38,7 +38,7 @@ Colour orWindowText(std::optional<NamedColour> colour)
 
 } // namespace
 
-std::vector<Element> elementsOf(const ChordDiagram &d)
+std::vector<Element> elementsOf(const ChordDiagram &d, Hand hand)
 {
     using K = ElementKind;
     std::vector<Element> out;
@@ -126,6 +126,8 @@ std::vector<Element> elementsOf(const ChordDiagram &d)
 
     for (GuitarString s : kAllStrings)
         out.push_back({.kind = K::ClickArea, .box = clickArea(number(s)), .string = s});
+    for (Element &e : out)
+        e.box = placed(e.box, hand);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "chords/chord_diagram.h"
 #include "chords/named_colour.h"
 #include "ui/design_colours.h"
+#include "ui/fretboard/fretboard_geometry.h"
 
 #include <QRect>
 
@@ -47,8 +48,8 @@ struct Element
 };
 
 // The fixed drawing (nut, frets, strings, names, click areas) and the
-// diagram over it, bottom to top.
-std::vector<Element> elementsOf(const ChordDiagram &diagram);
+// diagram over it, bottom to top, on the board for `hand`.
+std::vector<Element> elementsOf(const ChordDiagram &diagram, Hand hand = Hand::Right);
 
 // The strings a barre in this fret column holds down.
 std::vector<GuitarString> stringsUnderBarre(int fret);

@@ -14,8 +14,10 @@ QString FretboardAccessible::text(QAccessible::Text t) const
 {
     switch (t) {
     case QAccessible::Name: return QStringLiteral("Griffbrett");
-    case QAccessible::Description:
-        return describeBoard(static_cast<const FretboardView *>(widget())->elements());
+    case QAccessible::Description: {
+        const auto *view = static_cast<const FretboardView *>(widget());
+        return describeBoard(view->elements(), view->hand());
+    }
     default: return QAccessibleWidget::text(t);
     }
 }

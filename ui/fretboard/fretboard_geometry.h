@@ -4,6 +4,8 @@
 
 #include <QRect>
 
+#include <cstdint>
+
 // Where each element of the board stands, in the main window's pixels.
 // k is the string (1 = e' at the top, 6 = E at the bottom), f the fret column
 // (1 to 4, left of fret wire f; the nut stands left of column 1).
@@ -53,5 +55,30 @@ inline constexpr QRect kBarre2Label{264, 224, 25, 41};
 
 // Reaches 24 pixels right of the string line.
 constexpr QRect clickArea(int k) { return {128, 144 + 32 * (k - 1), 369, 9}; }
+
+// The board as designed, or its mirror image for a left-handed player: the
+// nut on the right, the frets counting leftwards, the strings in the same
+// order from top to bottom.
+enum class Hand : std::uint8_t { Right, Left };
+
+// Where a box of the designed board stands for `hand`: mirrored about the
+// board's vertical centre line for the left hand. Texts in a mirrored box
+// are drawn as they read, never mirrored.
+constexpr QRect placed(const QRect &box, Hand hand)
+{
+    if (hand == Hand::Right)
+        return box;
+    return {kBounds.left() + kBounds.right() - box.right(), box.top(), box.width(), box.height()};
+}
+
+// A text's horizontal anchor in its box for `hand`: a text that ends at the
+// nut's side starts there on the mirrored board.
+constexpr Qt::Alignment placed(Qt::Alignment alignment, Hand hand)
+{
+    if (hand == Hand::Right || (alignment & (Qt::AlignLeft | Qt::AlignRight)) == 0)
+        return alignment;
+    return (alignment & ~Qt::Alignment(Qt::AlignLeft | Qt::AlignRight)) |
+           (alignment & Qt::AlignLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
 
 } // namespace griffkompass::board

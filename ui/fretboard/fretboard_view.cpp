@@ -41,7 +41,20 @@ FretboardView::FretboardView(QWidget *parent)
 void FretboardView::showDiagram(const ChordDiagram &diagram)
 {
     m_diagram = diagram;
-    m_elements = board::elementsOf(diagram);
+    showElements();
+}
+
+void FretboardView::setHand(board::Hand hand)
+{
+    if (hand == m_hand)
+        return;
+    m_hand = hand;
+    showElements();
+}
+
+void FretboardView::showElements()
+{
+    m_elements = board::elementsOf(m_diagram, m_hand);
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
@@ -91,7 +104,8 @@ void FretboardView::paintEvent(QPaintEvent *)
     if (hasFocus()) {
         // Around the string the keys would name, or the whole board before any.
         const QRect area = m_currentString
-                               ? board::clickArea(number(*m_currentString)).adjusted(-2, -3, 2, 3)
+                               ? board::placed(board::clickArea(number(*m_currentString)), m_hand)
+                                     .adjusted(-2, -3, 2, 3)
                                : board::kBounds;
         paintFocusMark(p, *this, area);
     }
@@ -114,7 +128,7 @@ void FretboardView::paintElement(QPainter &p, const board::Element &e,
     const auto text = [&](const QFont &font, Qt::Alignment alignment) {
         p.setFont(font);
         p.setPen(colour(e.ink));
-        p.drawText(e.box, alignment, fromUtf8(e.text));
+        p.drawText(e.box, board::placed(alignment, m_hand), fromUtf8(e.text));
     };
 
     switch (e.kind) {

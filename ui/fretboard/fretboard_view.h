@@ -24,6 +24,9 @@ public:
     // Replaces everything the board shows.
     void showDiagram(const ChordDiagram &diagram);
     const ChordDiagram &diagram() const { return m_diagram; }
+    // The designed board, or its mirror image for a left-handed player.
+    void setHand(board::Hand hand);
+    board::Hand hand() const { return m_hand; }
     // What is painted, bottom to top.
     const std::vector<board::Element> &elements() const { return m_elements; }
 
@@ -47,8 +50,10 @@ protected:
 private:
     void paintElement(QPainter &p, const board::Element &e, const DesktopColours &desktop) const;
     void chooseString(GuitarString string);
+    void showElements();
 
     ChordDiagram m_diagram;
+    board::Hand m_hand = board::Hand::Right;
     std::vector<board::Element> m_elements;
     std::optional<GuitarString> m_pressedString;
     std::optional<GuitarString> m_currentString;

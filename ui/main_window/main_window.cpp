@@ -19,8 +19,11 @@
 #include "ui/window_placement.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -239,6 +242,21 @@ void MainWindow::buildShortcuts()
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
             &MainWindow::hideHelp);
+
+    // L in either case, wherever the focus is, as the root letters; the
+    // context menu shows the key beside its entry.
+    m_leftHandedAction = new QAction(QStringLiteral("Linkshänder"), this);
+    m_leftHandedAction->setCheckable(true);
+    m_leftHandedAction->setShortcuts(
+        {QKeySequence(Qt::Key_L), QKeySequence(Qt::SHIFT | Qt::Key_L)});
+    addAction(m_leftHandedAction);
+    connect(m_leftHandedAction, &QAction::toggled, this, &MainWindow::setLeftHanded);
+    // Qt opens the context menu for the Menu key; Shift+F10 is the other
+    // desktops' key for it. Both open it at the control with the focus.
+    connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, [this] {
+        const QWidget *focus = focusWidget() ? focusWidget() : this;
+        showContextMenu(focus->mapToGlobal(focus->rect().center()));
+    });
 }
 
 // In the form colour of whatever scheme the desktop has now.
@@ -246,6 +264,30 @@ void MainWindow::paintEvent(QPaintEvent *)
 {
     QPainter(this).fillRect(rect(), formColour(palette()));
 }
+
+// No control of the window takes the right button, so the menu opens over
+// any of them.
+void MainWindow::contextMenuEvent(QContextMenuEvent *event) { showContextMenu(event->globalPos()); }
+
+void MainWindow::showContextMenu(QPoint globalPos)
+{
+    if (!m_contextMenu) {
+        m_contextMenu = new QMenu(this);
+        m_contextMenu->addAction(m_leftHandedAction);
+    }
+    m_contextMenu->popup(globalPos);
+}
+
+void MainWindow::setLeftHanded(bool leftHanded)
+{
+    if (leftHanded == isLeftHanded())
+        return;
+    m_board->setHand(leftHanded ? board::Hand::Left : board::Hand::Right);
+    m_leftHandedAction->setChecked(leftHanded);
+    emit leftHandedChanged(leftHanded);
+}
+
+bool MainWindow::isLeftHanded() const { return m_board->hand() == board::Hand::Left; }
 
 void MainWindow::selectRoot(RootNote root)
 {

@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class QAction;
+class QMenu;
 class QPushButton;
 
 namespace griffkompass {
@@ -56,14 +58,24 @@ public:
     void openHomePage();
     void playChord();
 
+    // The board mirrored for a left-handed player, or as designed. The key L
+    // and the entry "Linkshänder" of the context menu switch it.
+    void setLeftHanded(bool leftHanded);
+    bool isLeftHanded() const;
+    // The context menu's one entry, "Linkshänder", checked while mirrored.
+    QAction *leftHandedAction() const { return m_leftHandedAction; }
+
 signals:
     // The Info button or the logo was clicked.
     void aboutRequested();
     // A click asks to hear this strum; one of no strings: silence.
     void soundRequested(const griffkompass::Strum &strum);
+    // The board was switched to the left hand or back.
+    void leftHandedChanged(bool leftHanded);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildLayout();
@@ -83,6 +95,7 @@ private:
     void hideHelp();
     void requestAbout();
     void setLinkUnderlined(bool underlined);
+    void showContextMenu(QPoint globalPos);
 
     MainWindowState m_state;
     MainWindowLook m_look;
@@ -96,6 +109,8 @@ private:
     HelpOverlay *m_helpOverlay = nullptr;
     DesignButton *m_link = nullptr;
     QPushButton *m_infoButton = nullptr;
+    QAction *m_leftHandedAction = nullptr;
+    QMenu *m_contextMenu = nullptr; // made at its first showing
     std::array<DesignButton *, 7> m_rootButtons{};
     std::array<DesignButton *, kListRowCount> m_captions{};
     std::array<DesignLabel *, kListRowCount> m_hints{};
