@@ -1,9 +1,11 @@
 #pragma once
 
-// A PulseAudio server of the test's own, with a null sink, "recorded", whose
-// monitor records what is played, in a folder of its own: nothing of the
-// machine's sound reaches it or comes from it. Stopped, killed and started
-// anew at the same address, as servers fail on desktops.
+// A sound server of the test's own (end_to_end/sound-server): PulseAudio, or
+// PipeWire with its Pulse server where GRIFFKOMPASS_SOUND_SERVER says
+// "pipewire", in a folder of its own, with a null sink, "recorded", whose
+// monitor records what is played; nothing of the machine's sound reaches it
+// or comes from it. Stopped, killed and started anew at the same address, as
+// servers fail on desktops.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +15,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include <signal.h>
@@ -28,39 +29,31 @@ public:
     // be (clients may pass over monitors).
     bool start(const QString &source = {})
     {
-        const QString runtime = m_folder.filePath(QStringLiteral("runtime"));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ExeOwner);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", m_folder.path());
-        env.insert("XDG_RUNTIME_DIR", runtime);
-        env.remove("PULSE_SERVER");
-        m_process.setProcessEnvironment(env);
+        const QString kind = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER", "pulseaudio");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        QStringList args{"-n",
-                         "--daemonize=no",
-                         "--exit-idle-time=-1",
-                         "--use-pid-file=no",
-                         "--disallow-exit",
-                         "--log-target=stderr",
-                         "--load=module-null-sink sink_name=recorded rate=48000 channels=1",
-                         "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket()};
-        if (!source.isEmpty())
-            args << "--load=module-remap-source source_name=" + source +
-                        " master=recorded.monitor channels=1";
-        m_process.start("pulseaudio", args);
+        m_process.start(QStringLiteral(GRIFFKOMPASS_SOUND_SERVER_SCRIPT), {kind, m_folder.path()});
         if (!m_process.waitForStarted())
             return false;
-        for (int i = 0; i < 150; ++i) {
-            if (pactl({"info"}) && (source.isEmpty() || pactl({"set-default-source", source})))
-                return true;
-            QTest::qWait(100);
-        }
-        return false;
+        // It names its daemons once it answers.
+        QFile pids(m_folder.filePath(QStringLiteral("pids")));
+        if (!QTest::qWaitFor(
+                [&] { return pids.exists() || m_process.state() != QProcess::Running; }, 30000) ||
+            !pids.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : pids.readAll().split('\n'))
+            if (!line.isEmpty())
+                m_daemons << line.toInt();
+        if (m_daemons.isEmpty())
+            return false;
+        if (source.isEmpty())
+            return true;
+        const auto madeDefault = [&] { return pactl({"set-default-source", source}); };
+        return pactl({"load-module", "module-remap-source", "source_name=" + source,
+                      "master=recorded.monitor", "channels=1"}) &&
+               QTest::qWaitFor(madeDefault, 15000);
     }
 
-    QString address() const { return "unix:" + socket(); }
+    QString address() const { return "unix:" + m_folder.filePath(QStringLiteral("native")); }
     QString log() { return QString::fromUtf8(m_process.readAll()); }
 
     // Runs pactl against this server; true when it succeeded.
@@ -78,29 +71,57 @@ public:
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
-    // Another server at the same address, after this one ended.
+    // Another server at the same address, after this one ended; its folder
+    // as new, as the script wants it.
     bool restart(const QString &source = {})
     {
         kill();
-        QFile::remove(socket());
+        if (!QDir(m_folder.path()).removeRecursively() ||
+            !QDir().mkdir(m_folder.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
+            return false;
         return start(source);
     }
 
-    void freeze() const { ::kill(pid_t(m_process.processId()), SIGSTOP); }
-    void thaw() const { ::kill(pid_t(m_process.processId()), SIGCONT); }
+    // Stalled and going on again, every daemon of it.
+    void freeze() const { toDaemons(SIGSTOP); }
+    void thaw() const { toDaemons(SIGCONT); }
+
+    // As when the server crashes: every daemon of it at once. The script
+    // ends once it sees them gone.
     void kill()
     {
-        m_process.kill();
-        m_process.waitForFinished();
+        toDaemons(SIGKILL);
+        m_daemons.clear();
+        if (!m_process.waitForFinished(10000))
+            end();
     }
 
-    ~SoundServer() { kill(); }
+    ~SoundServer() { end(); }
 
 private:
-    QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
+    void toDaemons(int signal) const
+    {
+        for (const int pid : m_daemons)
+            ::kill(pid, signal);
+    }
+
+    // Asked to end, the script ends its daemons, stopped ones too.
+    void end()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
+        if (!m_process.waitForFinished(10000)) {
+            toDaemons(SIGKILL);
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
 
     QTemporaryDir m_folder;
     QProcess m_process;
+    QList<int> m_daemons;
 };
 
 // The null sink's monitor, recorded as it plays: 48 kHz mono.

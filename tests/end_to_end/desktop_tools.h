@@ -3,6 +3,7 @@
 // The X11 tools the end-to-end tests drive and read windows with (xdotool,
 // xwininfo, xprop, xrandr), for tests run through with-desktop.
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMargins>
@@ -10,6 +11,7 @@
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyleHints>
 #include <QTest>
 
 #include <optional>
@@ -179,6 +181,26 @@ inline QPoint rootButton(char letter)
     constexpr int fills[] = {153, 193, 233, 273, 305, 345, 385};
     return {fills[order.indexOf(QLatin1Char(letter))] + 11, 382};
 }
+
+// Clicks in a window spaced beyond the double-click time, as a user's are,
+// the pointer resting after each at `rest`.
+class SpacedClicks
+{
+public:
+    void click(const QString &window, QPoint at, QPoint rest)
+    {
+        const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        if (m_last.isValid() && m_last.elapsed() <= doubleClick)
+            QTest::qWait(doubleClick + 1 - int(m_last.elapsed()));
+        run("xdotool", {"mousemove", "--window", window, QString::number(at.x()),
+                        QString::number(at.y()), "click", "1", "mousemove", "--window", window,
+                        QString::number(rest.x()), QString::number(rest.y())});
+        m_last.start();
+    }
+
+private:
+    QElapsedTimer m_last;
+};
 
 // Ends a program the test started: asked first, then made to.
 inline void stopProgram(QProcess &program)

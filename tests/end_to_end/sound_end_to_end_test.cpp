@@ -5,16 +5,15 @@
 // the window goes on. Run through end_to_end/with-desktop.
 #include "desktop_tools.h"
 #include "sound_analysis.h"
+#include "sound_server.h"
 #include "ui/fretboard/fretboard_geometry.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
-#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
-#include <signal.h>
+#include <optional>
 #include <utility>
 
 using namespace griffkompass;
@@ -33,104 +32,6 @@ struct Note
     double frequency;
 };
 using Notes = QList<Note>;
-
-// A sound server of the test's own (end_to_end/sound-server): PulseAudio, or
-// PipeWire with its Pulse server where GRIFFKOMPASS_SOUND_SERVER says
-// "pipewire", in a folder of its own, with a null sink whose monitor records
-// what is played; nothing of the machine's sound reaches it or comes from it.
-class SoundServer
-{
-public:
-    bool start()
-    {
-        const QString kind = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER", "pulseaudio");
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(GRIFFKOMPASS_SOUND_SERVER_SCRIPT), {kind, m_folder.path()});
-        if (!m_process.waitForStarted())
-            return false;
-        // It names its daemons once it answers.
-        QFile pids(m_folder.filePath(QStringLiteral("pids")));
-        if (!QTest::qWaitFor(
-                [&] { return pids.exists() || m_process.state() != QProcess::Running; }, 30000) ||
-            !pids.open(QIODevice::ReadOnly))
-            return false;
-        for (const QByteArray &line : pids.readAll().split('\n'))
-            if (!line.isEmpty())
-                m_daemons << line.toInt();
-        return !m_daemons.isEmpty();
-    }
-
-    QString address() const { return "unix:" + m_folder.filePath(QStringLiteral("native")); }
-    QString log() { return QString::fromUtf8(m_process.readAll()); }
-
-    // As when the server crashes: every daemon of it at once.
-    void kill()
-    {
-        for (const int pid : std::exchange(m_daemons, {}))
-            ::kill(pid, SIGKILL);
-        m_process.waitForFinished();
-    }
-
-    ~SoundServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000)) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-private:
-    QTemporaryDir m_folder;
-    QProcess m_process;
-    QList<int> m_daemons;
-};
-
-// The null sink's monitor, recorded as it plays: 48 kHz mono.
-class Recorder
-{
-public:
-    bool start(const SoundServer &server)
-    {
-        QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
-                         [this] { m_bytes += m_process.readAllStandardOutput(); });
-        m_process.start("parec",
-                        {"-s", server.address(), "-d", "recorded.monitor", "--raw",
-                         "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"});
-        return m_process.waitForStarted();
-    }
-
-    qint64 samples() const { return m_bytes.size() / 2; }
-
-    // Waits until the recording holds `count` samples; false after 20 s.
-    bool waitFor(qint64 count)
-    {
-        QElapsedTimer waited;
-        waited.start();
-        while (samples() < count && waited.elapsed() < 20000)
-            QTest::qWait(50);
-        return samples() >= count;
-    }
-
-    std::vector<float> between(qint64 from, qint64 to) const
-    {
-        std::vector<float> out;
-        const auto *s = reinterpret_cast<const qint16 *>(m_bytes.constData());
-        for (qint64 i = from; i < std::min(to, samples()); ++i)
-            out.push_back(float(s[i]) / 32768.0f);
-        return out;
-    }
-
-    ~Recorder()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-    QByteArray m_bytes;
-};
 
 float loudest(const std::vector<float> &samples)
 {
@@ -166,7 +67,7 @@ class SoundEndToEndTest : public QObject
     QTemporaryDir m_config;
     QProcess m_program;
     QString m_window;
-    QElapsedTimer m_lastClick;
+    desktop::SpacedClicks m_clicks;
 
     bool startProgram(const QString &soundServer)
     {
@@ -195,19 +96,8 @@ class SoundEndToEndTest : public QObject
         return errors;
     }
 
-    // Clicks spaced beyond the double-click time, the pointer resting after
-    // each on the window's own grey.
-    void click(QPoint at)
-    {
-        const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        if (m_lastClick.isValid() && m_lastClick.elapsed() <= doubleClick)
-            QTest::qWait(doubleClick + 1 - int(m_lastClick.elapsed()));
-        desktop::run("xdotool",
-                     {"mousemove", "--window", m_window, QString::number(at.x()),
-                      QString::number(at.y()), "click", "1", "mousemove", "--window", m_window,
-                      QString::number(kRestingPlace.x()), QString::number(kRestingPlace.y())});
-        m_lastClick.start();
-    }
+    // The pointer rests after each click on the window's own grey.
+    void click(QPoint at) { m_clicks.click(m_window, at, kRestingPlace); }
 
     // Waits until the recording has been silent for half a second.
     static bool waitForSilence(Recorder &recorder)
@@ -382,9 +272,7 @@ private slots:
         click(kChordName);
         if (serverDies) {
             // Once the chord rings, its server goes.
-            QVERIFY(QTest::qWaitFor(
-                [&] { return loudest(recorder->between(clicked, recorder->samples())) > 0.0f; },
-                20000));
+            QVERIFY(recorder->waitForSound(clicked));
             server.kill();
         }
         click(kChordName);

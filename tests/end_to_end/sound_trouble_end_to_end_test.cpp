@@ -10,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -74,7 +73,7 @@ class SoundTroubleEndToEndTest : public QObject
     QString m_window;
     QString m_errors;
     QString m_output;
-    QElapsedTimer m_lastClick;
+    desktop::SpacedClicks m_clicks;
     int m_roots = 0;
 
     bool startProgram(const QString &soundServer,
@@ -116,18 +115,7 @@ class SoundTroubleEndToEndTest : public QObject
         return int(m_output.count(QStringLiteral("sound started")));
     }
 
-    // Clicks spaced beyond the double-click time.
-    void click(QPoint at)
-    {
-        const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
-        if (m_lastClick.isValid() && m_lastClick.elapsed() <= doubleClick)
-            QTest::qWait(doubleClick + 1 - int(m_lastClick.elapsed()));
-        desktop::run("xdotool",
-                     {"mousemove", "--window", m_window, QString::number(at.x()),
-                      QString::number(at.y()), "click", "1", "mousemove", "--window", m_window,
-                      QString::number(kRestingPlace.x()), QString::number(kRestingPlace.y())});
-        m_lastClick.start();
-    }
+    void click(QPoint at) { m_clicks.click(m_window, at, kRestingPlace); }
 
     // A root click changes the chord's name on screen: the window answers.
     bool windowAnswers()
