@@ -135,8 +135,8 @@ public:
 
     pa_stream *stream(const char *name)
     {
-        const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, kRate, 1};
-        pa_stream *s = pa_stream_new(m_context, name, &spec, nullptr);
+        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, kRate, 1};
+        pa_stream *s = pa_stream_new(m_context, name, &format, nullptr);
         pa_stream_set_state_callback(
             s,
             [](pa_stream *, void *loop) {

@@ -256,12 +256,12 @@ private:
 
     // --- output ---
 
-    pa_sample_spec spec() const { return {PA_SAMPLE_FLOAT32NE, std::uint32_t(m_rate), 1}; }
+    pa_sample_spec sampleFormat() const { return {PA_SAMPLE_FLOAT32NE, std::uint32_t(m_rate), 1}; }
 
     void openOutput()
     {
-        const pa_sample_spec ss = spec();
-        m_output = pa_stream_new(m_context, "Akkord", &ss, nullptr);
+        const pa_sample_spec format = sampleFormat();
+        m_output = pa_stream_new(m_context, "Akkord", &format, nullptr);
         if (!m_output) {
             fail(SoundLink::Side::Output, "die Audioausgabe nimmt nichts an");
             m_broken = true;
@@ -284,10 +284,10 @@ private:
 
     pa_buffer_attr outputBuffer() const
     {
-        const pa_sample_spec ss = spec();
+        const pa_sample_spec format = sampleFormat();
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
-        attr.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUs, &ss));
+        attr.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUs, &format));
         attr.prebuf = std::uint32_t(-1);
         attr.minreq = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(-1);
@@ -330,8 +330,8 @@ private:
     void readGrantedBuffer()
     {
         if (const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_output)) {
-            const pa_sample_spec ss = spec();
-            m_grantedUs = std::int64_t(pa_bytes_to_usec(granted->tlength, &ss));
+            const pa_sample_spec format = sampleFormat();
+            m_grantedUs = std::int64_t(pa_bytes_to_usec(granted->tlength, &format));
         }
     }
 
@@ -437,8 +437,8 @@ private:
 
     void openInput()
     {
-        const pa_sample_spec ss = spec();
-        m_input = pa_stream_new(m_context, "Aufnahme", &ss, nullptr);
+        const pa_sample_spec format = sampleFormat();
+        m_input = pa_stream_new(m_context, "Aufnahme", &format, nullptr);
         if (!m_input) {
             inputFailed("keine Audioeingabe gefunden");
             return;
@@ -447,7 +447,7 @@ private:
         pa_stream_set_read_callback(m_input, &PulseEngine::onReadable, this);
         pa_buffer_attr attr{};
         attr.maxlength = std::uint32_t(-1);
-        attr.fragsize = std::uint32_t(pa_usec_to_bytes(1000000 / kBlocksPerSecond, &ss));
+        attr.fragsize = std::uint32_t(pa_usec_to_bytes(1000000 / kBlocksPerSecond, &format));
         attr.tlength = attr.prebuf = attr.minreq = std::uint32_t(-1);
         if (pa_stream_connect_record(m_input, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
             inputFailed("keine Audioeingabe gefunden");
