@@ -4,6 +4,7 @@
 #include "chords/chord_catalogue.h"
 #include "chords/root_presets.h"
 #include "sound/chord_sound.h"
+#include "sound/plucked_string.h"
 #include "sound/strum.h"
 #include "sound_analysis.h"
 
@@ -49,6 +50,8 @@ constexpr int kSampleRates[] = {44100, 48000};
 double largestError = 0; // cents, over every chord, for the summary line
 
 } // namespace
+
+Q_DECLARE_METATYPE(griffkompass::Pluck)
 
 class ChordSoundTest : public QObject
 {
@@ -253,6 +256,50 @@ private slots:
                                     .arg(peak->frequency, 0, 'f', 2)
                                     .arg(error, 0, 'f', 1)));
         }
+    }
+
+    // However it is plucked, a string sounds its pitch; a stiff one stretches
+    // its upper partials sharp as a real string of that inharmonicity does,
+    // and only then.
+    void everyPluckKeepsTheStringInTune_data()
+    {
+        QTest::addColumn<double>("frequency");
+        QTest::addColumn<Pluck>("pluck");
+        const Pluck nearTheBridge{.brightness = 0.6, .point = 0.08, .noise = 0.1};
+        const Pluck damped{.ringTime = 0.8, .brightness = 0.0, .point = 0.35};
+        const Pluck stiff{.inharmonicity = 1e-4};
+        for (const double f : {82.41, 110.0, 329.63}) {
+            const QByteArray at = QByteArray::number(f) + " Hz, ";
+            QTest::newRow(at + "as the program plucks") << f << Pluck{};
+            QTest::newRow(at + "near the bridge") << f << nearTheBridge;
+            QTest::newRow(at + "damped") << f << damped;
+            QTest::newRow(at + "stiff") << f << stiff;
+        }
+    }
+    void everyPluckKeepsTheStringInTune()
+    {
+        QFETCH(double, frequency);
+        QFETCH(Pluck, pluck);
+        constexpr int rate = 48000;
+        std::vector<float> samples(rate);
+        PluckedString(frequency, rate, 7, pluck).addTo(samples);
+        const Spectrum spectrum(samples, rate);
+        const auto fundamental = spectrum.peakNear(frequency, 50);
+        QVERIFY(fundamental);
+        QVERIFY2(std::abs(centsBetween(fundamental->frequency, frequency)) < 1.0,
+                 qPrintable(QString::number(fundamental->frequency)));
+        const int n = int(1700.0 / frequency);
+        const double b = pluck.inharmonicity;
+        const double expected = 1200.0 * std::log2(std::sqrt((1.0 + b * n * n) / (1.0 + b)));
+        const auto partial = spectrum.peakBetween(n * frequency * 0.99, n * frequency * 1.06);
+        QVERIFY(partial);
+        const double stretch = centsBetween(partial->frequency, n * fundamental->frequency);
+        QVERIFY2(std::abs(stretch - expected) < 0.3 * expected + 1.0,
+                 qPrintable(QString("partial %1: %2 cents sharp, a string of B = %3 %4")
+                                .arg(n)
+                                .arg(stretch, 0, 'f', 1)
+                                .arg(b)
+                                .arg(expected, 0, 'f', 1)));
     }
 
     void nothingStruckRendersNothing()
