@@ -1,0 +1,483 @@
+#include "sound/chord_check.h"
+
+#include "chords/tone_change.h"
+#include "sound/magnitude_spectrum.h"
+#include "sound/strum.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <cstdio>
+#include <cstdlib>
+
+namespace griffkompass {
+
+namespace {
+
+// Times in seconds.
+constexpr double kHop = 0.005;         // the onset detector's step
+constexpr double kOnsetFrame = 0.02;   // and its frame
+constexpr int kFluxLag = 3;            // hops between the spectra it compares
+constexpr double kAnalysis = 0.17;     // the frame the strings are judged on
+constexpr double kAfterOnset = 0.005;  // from the last string's onset to that frame
+constexpr double kLongestAttack = 0.5; // a strum that keeps setting in is judged after this
+constexpr int kNoiseHops = 3;          // the first hops only learn the noise
+
+// A hop louder than this many times the noise before it starts the strum.
+constexpr double kStartOverNoise = 4.0;
+constexpr double kQuietest = 1e-4; // RMS
+// A hop whose spectral flux reaches this share of the strum's largest is a
+// string setting in.
+constexpr double kOnsetShare = 0.25;
+
+constexpr double kLowestHz = 60.0;
+constexpr double kHighestFluxHz = 4000.0;
+constexpr double kHighestFitHz = 3000.0;
+constexpr int kMostPartials = 16;
+constexpr double kHarmonicSlope = 1.3;  // a template's n-th partial is n^-slope
+constexpr double kInharmonicity = 4e-5; // between a nylon string and a steel one
+constexpr double kDetuneTolerance = 0.007; // a partial may lie 12 cents off
+// A string sounds when its fit reaches this share of the loudest string's.
+constexpr double kSoundingShare = 0.2;
+constexpr int kFitSweeps = 300;
+
+std::size_t powerOfTwoFor(double seconds, int sampleRate)
+{
+    std::size_t n = 1;
+    while (static_cast<double>(n) < seconds * sampleRate)
+        n *= 2;
+    return n;
+}
+
+double frequencyAt(GuitarString s, int fret)
+{
+    ChordDiagram d;
+    if (fret == 0)
+        d.at(s).open = true;
+    else
+        d.at(s).fret = static_cast<std::uint8_t>(fret);
+    return strumOf(d, s).front().frequency;
+}
+
+// The Hann window's magnitude response x bins (of the unpadded frame) off a
+// partial, over its main lobe; the side lobes lie 31 dB down and are left out.
+double hannLobe(double x)
+{
+    x = std::abs(x);
+    if (x >= 2.0)
+        return 0.0;
+    if (x < 1e-9)
+        return 1.0;
+    if (std::abs(x - 1.0) < 1e-9)
+        return 0.5;
+    const double px = std::numbers::pi * x;
+    return std::abs(std::sin(px) / (px * (1.0 - x * x)));
+}
+
+} // namespace
+
+struct ChordCheck::State
+{
+    struct Candidate
+    {
+        GuitarString string;
+        int fret;
+    };
+
+    struct StringPlan
+    {
+        std::optional<int> fret; // where it should sound
+        bool mustBeSilent = false;
+        std::vector<std::size_t> candidates;
+    };
+
+    CheckTarget asked;
+    std::vector<CheckTarget> related;
+    int sampleRate;
+    std::size_t hop;
+    MagnitudeSpectrum onsetSpectrum;
+    MagnitudeSpectrum analysisSpectrum;
+    std::size_t fluxFirstBin, fluxLastBin;
+    std::size_t fitFirstBin, fitLastBin;
+
+    std::array<StringPlan, kStringCount> plans;
+    std::vector<Candidate> candidates;
+    std::vector<std::vector<float>> templates; // over the fit bins, unit length
+    std::vector<double> gram;                  // templates' inner products
+
+    // The samples kept, the first of them at `dropped` since the first fed.
+    std::vector<float> samples;
+    std::size_t dropped = 0;
+    std::size_t nextHopEnd;
+    int hopsSeen = 0;
+    double noiseRms = 0;
+    double noiseMagnitude = 0;
+    double peakMagnitude = 0;
+    std::vector<std::vector<float>> logSpectra; // the last kFluxLag + 1, oldest first
+    bool started = false;
+    std::size_t startedAt = 0;
+    std::size_t lastOnsetEnd = 0;
+    double largestFlux = 0;
+    bool done = false;
+
+    State(CheckTarget a, std::vector<CheckTarget> r, int rate)
+        : asked(std::move(a)), related(std::move(r)), sampleRate(rate),
+          hop(static_cast<std::size_t>(std::lround(kHop * rate))),
+          onsetSpectrum(powerOfTwoFor(kOnsetFrame, rate), powerOfTwoFor(kOnsetFrame, rate)),
+          analysisSpectrum(powerOfTwoFor(kAnalysis, rate), 2 * powerOfTwoFor(kAnalysis, rate)),
+          nextHopEnd(hop)
+    {
+        const double onsetBin = static_cast<double>(rate) / onsetSpectrum.paddedSize();
+        fluxFirstBin = static_cast<std::size_t>(std::ceil(kLowestHz / onsetBin));
+        fluxLastBin = static_cast<std::size_t>(std::floor(kHighestFluxHz / onsetBin));
+        const double fitBin = static_cast<double>(rate) / analysisSpectrum.paddedSize();
+        fitFirstBin = static_cast<std::size_t>(std::ceil(kLowestHz / fitBin));
+        fitLastBin = std::min(static_cast<std::size_t>(std::floor(kHighestFitHz / fitBin)),
+                              analysisSpectrum.paddedSize() / 2);
+        planStrings();
+        makeTemplates();
+    }
+
+    void planStrings()
+    {
+        for (GuitarString s : kAllStrings) {
+            StringPlan &plan = plans[indexOf(s)];
+            plan.fret = soundingFret(asked.diagram, s);
+            plan.mustBeSilent = asked.diagram.at(s).mute == MuteMark::Muted;
+            std::vector<int> frets;
+            if (plan.fret) {
+                frets = {*plan.fret, *plan.fret + 1};
+                if (*plan.fret > 0)
+                    frets.push_back(*plan.fret - 1);
+            } else {
+                frets = {0}; // a muted or free string struck anyway sounds open
+            }
+            for (const CheckTarget &r : related) {
+                if (const auto f = soundingFret(r.diagram, s))
+                    frets.push_back(*f);
+            }
+            std::sort(frets.begin(), frets.end());
+            frets.erase(std::unique(frets.begin(), frets.end()), frets.end());
+            for (int f : frets) {
+                plan.candidates.push_back(candidates.size());
+                candidates.push_back({s, f});
+            }
+        }
+    }
+
+    void makeTemplates()
+    {
+        const double binHz = static_cast<double>(sampleRate) / analysisSpectrum.paddedSize();
+        const double lobeHz = static_cast<double>(sampleRate) / analysisSpectrum.frameSize();
+        const std::size_t bins = fitLastBin - fitFirstBin + 1;
+        for (const Candidate &c : candidates) {
+            std::vector<float> t(bins, 0.0f);
+            const double f0 = frequencyAt(c.string, c.fret);
+            for (int n = 1; n <= kMostPartials; ++n) {
+                const double fn = n * f0 * std::sqrt(1.0 + kInharmonicity * n * n);
+                if (fn > kHighestFitHz)
+                    break;
+                const double amplitude = std::pow(n, -kHarmonicSlope);
+                const double flat = kDetuneTolerance * fn;
+                const double reach = flat + 2.0 * lobeHz;
+                const auto first = static_cast<std::size_t>(
+                    std::max(static_cast<double>(fitFirstBin), std::ceil((fn - reach) / binHz)));
+                const auto last = static_cast<std::size_t>(
+                    std::min(static_cast<double>(fitLastBin), std::floor((fn + reach) / binHz)));
+                for (std::size_t k = first; k <= last; ++k) {
+                    const double off =
+                        std::max(0.0, std::abs(static_cast<double>(k) * binHz - fn) - flat);
+                    t[k - fitFirstBin] += static_cast<float>(amplitude * hannLobe(off / lobeHz));
+                }
+            }
+            double norm = 0;
+            for (float v : t)
+                norm += double(v) * v;
+            norm = std::sqrt(norm);
+            for (float &v : t)
+                v = static_cast<float>(v / norm);
+            templates.push_back(std::move(t));
+        }
+        const std::size_t m = templates.size();
+        gram.assign(m * m, 0.0);
+        for (std::size_t i = 0; i < m; ++i)
+            for (std::size_t j = 0; j < m; ++j)
+                gram[i * m + j] = dot(templates[i], templates[j]);
+    }
+
+    static double dot(std::span<const float> a, std::span<const float> b)
+    {
+        double sum = 0;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            sum += double(a[k]) * b[k];
+        return sum;
+    }
+
+    std::span<const float> at(std::size_t begin, std::size_t length) const
+    {
+        return std::span<const float>(samples).subspan(begin - dropped, length);
+    }
+
+    // One hop ending at nextHopEnd; true when the strum is ready to judge.
+    bool step()
+    {
+        const std::size_t end = nextHopEnd;
+        nextHopEnd += hop;
+        ++hopsSeen;
+
+        double energy = 0;
+        for (float v : at(end - hop, hop))
+            energy += double(v) * v;
+        const double rms = std::sqrt(energy / static_cast<double>(hop));
+
+        const std::size_t frame = onsetSpectrum.frameSize();
+        double flux = 0;
+        if (end >= frame + dropped) {
+            const auto magnitudes = onsetSpectrum.of(at(end - frame, frame));
+            double mean = 0;
+            for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k) {
+                mean += magnitudes[k];
+                if (started)
+                    peakMagnitude = std::max(peakMagnitude, double(magnitudes[k]));
+            }
+            mean /= static_cast<double>(fluxLastBin - fluxFirstBin + 1);
+            if (!started)
+                noiseMagnitude = hopsSeen <= kNoiseHops + 1 ? mean
+                                                              : 0.9 * noiseMagnitude + 0.1 * mean;
+            const double floor = std::max(2.0 * noiseMagnitude, 1e-3 * peakMagnitude) + 1e-9;
+            std::vector<float> logs(fluxLastBin - fluxFirstBin + 1);
+            for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k)
+                logs[k - fluxFirstBin] = static_cast<float>(std::log(magnitudes[k] + floor));
+            if (logSpectra.size() == kFluxLag + 1)
+                logSpectra.erase(logSpectra.begin());
+            if (logSpectra.size() == kFluxLag) {
+                const std::vector<float> &before = logSpectra.front();
+                for (std::size_t k = 0; k < logs.size(); ++k)
+                    flux += std::max(0.0f, logs[k] - before[k]);
+            }
+            logSpectra.push_back(std::move(logs));
+        }
+
+        if (!started) {
+            const bool loud = hopsSeen > kNoiseHops &&
+                              rms > std::max(kStartOverNoise * noiseRms, kQuietest);
+            if (!loud) {
+                // A strum that sets in softly must not teach the noise its level.
+                if (hopsSeen <= kNoiseHops)
+                    noiseRms = hopsSeen == 1 ? rms : std::max(noiseRms, rms);
+                else if (rms < 2.0 * noiseRms)
+                    noiseRms = 0.9 * noiseRms + 0.1 * rms;
+                return false;
+            }
+            started = true;
+            startedAt = end - hop;
+            lastOnsetEnd = end;
+        }
+        largestFlux = std::max(largestFlux, flux);
+        if (flux >= kOnsetShare * largestFlux)
+            lastOnsetEnd = end;
+        const std::size_t window = analysisSpectrum.frameSize();
+        const auto after = static_cast<std::size_t>(std::lround(kAfterOnset * sampleRate));
+        const auto longest = static_cast<std::size_t>(std::lround(kLongestAttack * sampleRate));
+        return end >= lastOnsetEnd + after + window || end >= startedAt + longest + window;
+    }
+
+    ChordVerdict judge()
+    {
+        const std::size_t window = analysisSpectrum.frameSize();
+        const std::size_t end = nextHopEnd - hop;
+        const auto magnitudes =
+            analysisSpectrum.of(at(end - window, window));
+        const std::span<const float> fitted =
+            magnitudes.subspan(fitFirstBin, fitLastBin - fitFirstBin + 1);
+
+        const std::size_t m = templates.size();
+        std::vector<double> projection(m), x(m, 0.0);
+        for (std::size_t j = 0; j < m; ++j)
+            projection[j] = dot(templates[j], fitted);
+        // Non-negative least squares by coordinate descent on the normal equations.
+        for (int sweep = 0; sweep < kFitSweeps; ++sweep) {
+            for (std::size_t j = 0; j < m; ++j) {
+                double r = projection[j];
+                for (std::size_t i = 0; i < m; ++i)
+                    r -= gram[j * m + i] * x[i];
+                x[j] = std::max(0.0, x[j] + r / gram[j * m + j]);
+            }
+        }
+
+        std::array<std::optional<int>, kStringCount> heard{};
+        std::array<double, kStringCount> level{};
+        double loudest = 0;
+        for (std::size_t s = 0; s < kStringCount; ++s) {
+            std::size_t best = plans[s].candidates.front();
+            for (std::size_t j : plans[s].candidates)
+                if (x[j] > x[best])
+                    best = j;
+            level[s] = x[best];
+            heard[s] = candidates[best].fret;
+            loudest = std::max(loudest, level[s]);
+        }
+        for (std::size_t s = 0; s < kStringCount; ++s)
+            if (level[s] < kSoundingShare * loudest || loudest <= 0)
+                heard[s].reset();
+        if (std::getenv("CHECK_DEBUG")) {
+            std::fprintf(stderr, "DBG %s:", asked.name.c_str());
+            for (std::size_t s = kStringCount; s-- > 0;) {
+                std::fprintf(stderr, " [");
+                for (std::size_t j : plans[s].candidates)
+                    std::fprintf(stderr, "%d:%.2f ", candidates[j].fret, x[j] / loudest);
+                std::fprintf(stderr, "]");
+            }
+            std::fprintf(stderr, "\n");
+        }
+        return verdictFor(heard);
+    }
+
+    ChordVerdict verdictFor(const std::array<std::optional<int>, kStringCount> &heard) const
+    {
+        ChordVerdict v;
+        for (std::size_t s = 0; s < kStringCount; ++s) {
+            const StringPlan &plan = plans[s];
+            if (plan.fret) {
+                if (!heard[s])
+                    v.strings[s] = StringCall::Silent;
+                else if (*heard[s] > *plan.fret)
+                    v.strings[s] = StringCall::FretHigh;
+                else if (*heard[s] < *plan.fret)
+                    v.strings[s] = StringCall::FretLow;
+                else
+                    v.strings[s] = StringCall::Right;
+            } else if (plan.mustBeSilent) {
+                v.strings[s] = heard[s] ? StringCall::MustNotSound : StringCall::Right;
+            } else {
+                v.strings[s] = StringCall::NotJudged;
+            }
+        }
+        if (v.right())
+            return v;
+        for (std::size_t r = 0; r < related.size(); ++r) {
+            if (fits(related[r].diagram, heard)) {
+                v.heardInstead = r;
+                break;
+            }
+        }
+        return v;
+    }
+
+    static bool fits(const ChordDiagram &d, const std::array<std::optional<int>, kStringCount> &heard)
+    {
+        for (GuitarString s : kAllStrings) {
+            const auto fret = soundingFret(d, s);
+            const auto &h = heard[indexOf(s)];
+            if (fret ? h != fret : (d.at(s).mute == MuteMark::Muted && h))
+                return false;
+        }
+        return true;
+    }
+};
+
+bool ChordVerdict::right() const
+{
+    if (heardInstead)
+        return false;
+    return std::all_of(strings.begin(), strings.end(), [](StringCall c) {
+        return c == StringCall::Right || c == StringCall::NotJudged;
+    });
+}
+
+ChordCheck::ChordCheck(CheckTarget asked, std::vector<CheckTarget> related, int sampleRate)
+    : state_(std::make_unique<State>(std::move(asked), std::move(related), sampleRate))
+{
+}
+
+ChordCheck::~ChordCheck() = default;
+
+std::optional<ChordVerdict> ChordCheck::feed(std::span<const float> block)
+{
+    State &st = *state_;
+    if (st.done)
+        return std::nullopt;
+    st.samples.insert(st.samples.end(), block.begin(), block.end());
+    const std::size_t fed = st.dropped + st.samples.size();
+    while (st.nextHopEnd <= fed) {
+        if (st.step()) {
+            st.done = true;
+            ChordVerdict verdict = st.judge();
+            st.samples = {};
+            return verdict;
+        }
+    }
+    // Keep what the analysis frame and the onset frame may still need.
+    const std::size_t keep =
+        std::max(st.analysisSpectrum.frameSize(), st.onsetSpectrum.frameSize()) + st.hop;
+    if (st.samples.size() > 4 * keep) {
+        const std::size_t drop = st.samples.size() - keep;
+        st.samples.erase(st.samples.begin(), st.samples.begin() + static_cast<long>(drop));
+        st.dropped += drop;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+std::string stringText(GuitarString s, StringCall call)
+{
+    const std::string name = std::string(lookOf(s).name) + "-Saite ";
+    switch (call) {
+    case StringCall::Silent: return name + "klingt nicht";
+    case StringCall::MustNotSound: return name + "soll nicht klingen";
+    case StringCall::FretHigh: return name + "einen Bund zu hoch";
+    case StringCall::FretLow: return name + "einen Bund zu tief";
+    case StringCall::Right:
+    case StringCall::NotJudged: break;
+    }
+    return {};
+}
+
+// Every wrong string's text, from the lowest string (E) up.
+std::vector<std::string> wrongStrings(const ChordVerdict &verdict)
+{
+    std::vector<std::string> texts;
+    for (int k = kStringCount; k >= 1; --k) {
+        const GuitarString s = stringWithNumber(k);
+        std::string text = stringText(s, verdict.strings[indexOf(s)]);
+        if (!text.empty())
+            texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::optional<std::string> heardInsteadLine(const ChordVerdict &verdict, const CheckTarget &asked,
+                                            std::span<const CheckTarget> related)
+{
+    if (!verdict.heardInstead || *verdict.heardInstead >= related.size())
+        return std::nullopt;
+    return "Das war " + related[*verdict.heardInstead].name + ", nicht " + asked.name;
+}
+
+} // namespace
+
+std::string verdictLine(const ChordVerdict &verdict, const CheckTarget &asked,
+                        std::span<const CheckTarget> related)
+{
+    if (auto line = heardInsteadLine(verdict, asked, related))
+        return *line;
+    const auto wrong = wrongStrings(verdict);
+    return wrong.empty() ? "Richtig!" : wrong.front();
+}
+
+std::string verdictInWords(const ChordVerdict &verdict, const CheckTarget &asked,
+                           std::span<const CheckTarget> related)
+{
+    if (auto line = heardInsteadLine(verdict, asked, related))
+        return *line;
+    const auto wrong = wrongStrings(verdict);
+    if (wrong.empty())
+        return "Richtig!";
+    std::string words;
+    for (const std::string &w : wrong)
+        words += (words.empty() ? "" : ", ") + w;
+    return words;
+}
+
+} // namespace griffkompass
