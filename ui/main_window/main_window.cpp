@@ -11,6 +11,7 @@
 #include "ui/label_layout.h"
 #include "ui/main_window/announcer.h"
 #include "ui/main_window/help_overlay.h"
+#include "ui/main_window/listening_mark.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/mouse_focus_rule.h"
 #include "ui/main_window/shape_widget.h"
@@ -59,6 +60,7 @@ void MainWindow::buildLayout()
     buildRootButtons();
     buildList();
     buildHelpOverlay();
+    m_listeningMark = new ListeningMark(this);
     buildInfoButton();
     m_announcer = new Announcer(this);
 }
@@ -240,8 +242,10 @@ void MainWindow::buildShortcuts()
         }
     }
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
-            &MainWindow::hideHelp);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
+        hideHelp();
+        setListener(Listener::None);
+    });
 
     // L in either case, wherever the focus is, as the root letters; the
     // context menu shows the key beside its entry.
@@ -251,6 +255,11 @@ void MainWindow::buildShortcuts()
         {QKeySequence(Qt::Key_L), QKeySequence(Qt::SHIFT | Qt::Key_L)});
     addAction(m_leftHandedAction);
     connect(m_leftHandedAction, &QAction::toggled, this, &MainWindow::setLeftHanded);
+    m_checkAction = new QAction(QStringLiteral("Akkord prüfen"), this);
+    m_checkAction->setCheckable(true);
+    m_checkAction->setShortcuts({QKeySequence(Qt::Key_K), QKeySequence(Qt::SHIFT | Qt::Key_K)});
+    addAction(m_checkAction);
+    connect(m_checkAction, &QAction::toggled, this, &MainWindow::setChecking);
     // Qt opens the context menu for the Menu key; Shift+F10 is the other
     // desktops' key for it. Both open it at the control with the focus.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, [this] {
@@ -273,6 +282,9 @@ void MainWindow::showContextMenu(QPoint globalPos)
 {
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
+        // What listens first, then how the board is drawn.
+        m_contextMenu->addAction(m_checkAction);
+        m_contextMenu->addSeparator();
         m_contextMenu->addAction(m_leftHandedAction);
     }
     m_contextMenu->popup(globalPos);
@@ -289,14 +301,94 @@ void MainWindow::setLeftHanded(bool leftHanded)
 
 bool MainWindow::isLeftHanded() const { return m_board->hand() == board::Hand::Left; }
 
+void MainWindow::setListener(Listener listener)
+{
+    if (listener == m_listener)
+        return;
+    m_listener = listener;
+    if (listener != Listener::Check)
+        m_check.reset();
+    m_listeningMark->setVisible(listener != Listener::None);
+    m_checkAction->setChecked(listener == Listener::Check); // its toggle finds it done
+    emit listenerChanged(listener);
+}
+
+std::optional<CheckTargets> MainWindow::checkTargets() const
+{
+    if (!m_state.root || strumOf(shownDiagram(m_state)).empty())
+        return std::nullopt;
+    return checkTargetsFor(*m_state.root, m_state.chordRow.value_or(0));
+}
+
+void MainWindow::setChecking(bool on)
+{
+    if (on == (m_listener == Listener::Check))
+        return;
+    if (!on) {
+        setListener(Listener::None);
+        return;
+    }
+    m_check = checkTargets();
+    if (!m_check) {
+        m_checkAction->setChecked(false);
+        return;
+    }
+    // A new check starts from a clean board.
+    applyState(m_state.withHelp(false).withoutCheck());
+    const QString chord = fromUtf8(m_check->asked.name);
+    setListener(Listener::Check);
+    m_announcer->announce([chord] {
+        return Announcement{QStringLiteral("Hört zu: spiel %1").arg(chord), {}};
+    });
+}
+
+namespace {
+
+StringMarks marksOf(const ChordVerdict &verdict)
+{
+    StringMarks marks{};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        switch (verdict.strings[i]) {
+        case StringCall::Right: marks[i] = StringMark::Right; break;
+        case StringCall::NotJudged: marks[i] = StringMark::None; break;
+        default: marks[i] = StringMark::Wrong; break;
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+void MainWindow::showVerdict(const ChordVerdict &verdict)
+{
+    if (m_listener != Listener::Check || !m_check)
+        return;
+    const CheckTargets check = *m_check;
+    setListener(Listener::None);
+    applyState(m_state.withCheck(
+        {fromUtf8(verdictLine(verdict, check.asked, check.related)), marksOf(verdict)}));
+    const QString words = fromUtf8(verdictInWords(verdict, check.asked, check.related));
+    m_announcer->announce([words] { return Announcement{words, {}}; });
+}
+
+// A click ends listening and takes a check's verdict away.
+void MainWindow::endCheck()
+{
+    setListener(Listener::None);
+    if (m_state.check)
+        applyState(m_state.withoutCheck());
+}
+
 void MainWindow::selectRoot(RootNote root)
 {
+    setListener(Listener::None);
     applyState(m_state.withRoot(root));
     m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
 }
 
 void MainWindow::showStringName(GuitarString string)
 {
+    setListener(Listener::None);
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
 }
@@ -306,10 +398,15 @@ void MainWindow::playString(GuitarString string)
     emit soundRequested(strumOf(shownDiagram(m_state), string));
 }
 
-void MainWindow::playChord() { emit soundRequested(strumOf(shownDiagram(m_state))); }
+void MainWindow::playChord()
+{
+    endCheck();
+    emit soundRequested(strumOf(shownDiagram(m_state)));
+}
 
 void MainWindow::resetAll()
 {
+    setListener(Listener::None);
     applyState(m_state.reset());
     m_announcer->announce(resetAnnouncement);
 }
@@ -317,6 +414,7 @@ void MainWindow::resetAll()
 // A row whose caption names no chord in its table only takes the highlight.
 void MainWindow::selectRow(int row)
 {
+    setListener(Listener::None);
     applyState(m_state.withRow(row));
     if (m_state.chordRow == row)
         m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
@@ -325,6 +423,7 @@ void MainWindow::selectRow(int row)
 // Over the board, until it or any other control is clicked.
 void MainWindow::showHelp()
 {
+    setListener(Listener::None);
     applyState(m_state.withHelp(true));
     m_announcer->announce(helpAnnouncement);
 }
@@ -335,6 +434,7 @@ void MainWindow::hideHelp() { applyState(m_state.withHelp(false)); }
 // answers is of no concern to a beginner, so nothing is reported.
 void MainWindow::openHomePage()
 {
+    endCheck();
     hideHelp();
     QDesktopServices::openUrl(
         QUrl(QStringLiteral("http://") + QString::fromUtf8(settings::kHomePage)));
@@ -342,6 +442,7 @@ void MainWindow::openHomePage()
 
 void MainWindow::requestAbout()
 {
+    endCheck();
     hideHelp();
     emit aboutRequested();
 }
@@ -389,6 +490,9 @@ void MainWindow::applyState(const MainWindowState &next)
     }
     if (look.board != m_board->diagram())
         m_board->showDiagram(look.board);
+    m_board->setCheckMarks(look.checkMarks);
+    if (m_checkAction)
+        m_checkAction->setEnabled(checkTargets().has_value());
 
     applyLook(m_helpOverlay, look.helpOverlay);
     if (look.helpOverlay.text.isEmpty()) {

@@ -2,12 +2,15 @@
 
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
+#include "sound/check_targets.h"
+#include "sound/chord_check.h"
 #include "sound/strum.h"
 #include "ui/main_window/main_window_model.h"
 
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QAction;
@@ -21,6 +24,7 @@ class DesignButton;
 class DesignLabel;
 class FretboardView;
 class HelpOverlay;
+class ListeningMark;
 
 // The main window: a fixed-size panel of absolutely placed controls. What
 // the user chose is a value (MainWindowState); a click or key makes the next
@@ -62,8 +66,27 @@ public:
     // and the entry "Linkshänder" of the context menu switch it.
     void setLeftHanded(bool leftHanded);
     bool isLeftHanded() const;
-    // The context menu's one entry, "Linkshänder", checked while mirrored.
+    // The context menu's entry "Linkshänder", checked while mirrored.
     QAction *leftHandedAction() const { return m_leftHandedAction; }
+
+    // What the microphone is for: one listener at a time, and the
+    // microphone open only while there is one.
+    enum class Listener : std::uint8_t { None, Check };
+    Listener listener() const { return m_listener; }
+
+    // The chord on the board checked by ear: the key K or the context menu's
+    // entry "Akkord prüfen" starts listening for one strum, the same again,
+    // Escape, any click or a new root ends it. Offered only while the board
+    // shows a chord of the list.
+    void setChecking(bool on);
+    QAction *checkAction() const { return m_checkAction; }
+    // What the check listens for: the chord on the board and the others of
+    // its list; none on an empty board.
+    std::optional<CheckTargets> checkTargets() const;
+    // The strum's verdict, while the check listens: it ends listening, marks
+    // each string at its name, says it on the spoken line and tells screen
+    // readers all of it. The marks and the line go with the next click.
+    void showVerdict(const griffkompass::ChordVerdict &verdict);
 
 signals:
     // The Info button or the logo was clicked.
@@ -72,6 +95,9 @@ signals:
     void soundRequested(const griffkompass::Strum &strum);
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
+    // Start listening for this, or stop (None); what the check listens for
+    // is checkTargets() at that moment.
+    void listenerChanged(griffkompass::MainWindow::Listener listener);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -96,6 +122,8 @@ private:
     void requestAbout();
     void setLinkUnderlined(bool underlined);
     void showContextMenu(QPoint globalPos);
+    void setListener(Listener listener);
+    void endCheck();
 
     MainWindowState m_state;
     MainWindowLook m_look;
@@ -110,7 +138,11 @@ private:
     DesignButton *m_link = nullptr;
     QPushButton *m_infoButton = nullptr;
     QAction *m_leftHandedAction = nullptr;
-    QMenu *m_contextMenu = nullptr; // made at its first showing
+    QAction *m_checkAction = nullptr;
+    ListeningMark *m_listeningMark = nullptr;
+    Listener m_listener = Listener::None;
+    std::optional<CheckTargets> m_check; // while the check listens
+    QMenu *m_contextMenu = nullptr;      // made at its first showing
     std::array<DesignButton *, 7> m_rootButtons{};
     std::array<DesignButton *, kListRowCount> m_captions{};
     std::array<DesignLabel *, kListRowCount> m_hints{};
