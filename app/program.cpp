@@ -3,6 +3,8 @@
 #include "platform/window_class.h"
 #include "sound/chord_check.h"
 #include "sound/chord_sound.h"
+#include "sound/tuner.h"
+#include "ui/main_window/tuner_words.h"
 
 #include <cstdio>
 
@@ -42,33 +44,57 @@ Program::~Program() { listen(MainWindow::Listener::None); }
 
 namespace {
 
-// What the analysis thread runs for a check: one ChordCheck, made for the
-// rate the device gives, whose one verdict goes to `post`.
-SoundOutput::Consumer checkAnalysis(CheckTargets targets, std::function<void(ChordVerdict)> post)
+using Analyse = AnalysisThread::Analyse;
+
+// The tuner, made for the rate the device gives; the window hears of it only
+// when what it draws changes.
+Analyse tunerAnalysis(std::function<void(std::optional<TunerReading>)> post)
 {
-    struct Check
+    struct Analysis
+    {
+        std::unique_ptr<Tuner> tuner;
+        TunerDisplay shown;
+    };
+    auto analysis = std::make_shared<Analysis>();
+    return [analysis, post = std::move(post)](std::span<const float> samples, int sampleRate) {
+        if (!analysis->tuner || analysis->tuner->sampleRate() != sampleRate)
+            analysis->tuner = std::make_unique<Tuner>(sampleRate);
+        analysis->tuner->feed(samples);
+        const std::optional<TunerReading> reading = analysis->tuner->reading();
+        if (displayOf(reading) == analysis->shown)
+            return;
+        analysis->shown = displayOf(reading);
+        post(reading);
+    };
+}
+
+// One ChordCheck, made for the rate the device gives, whose one verdict goes
+// to `post`.
+Analyse checkAnalysis(CheckTargets targets, std::function<void(ChordVerdict)> post)
+{
+    struct Analysis
     {
         CheckTargets targets;
         std::unique_ptr<ChordCheck> check;
         int rate = 0;
     };
-    auto state = std::make_shared<Check>(Check{std::move(targets), nullptr, 0});
-    return [state, post = std::move(post)](std::span<const float> samples, int sampleRate) {
-        if (!state->check || state->rate != sampleRate) {
-            state->check = std::make_unique<ChordCheck>(state->targets.asked,
-                                                        state->targets.related, sampleRate);
-            state->rate = sampleRate;
+    auto analysis = std::make_shared<Analysis>(Analysis{std::move(targets), nullptr, 0});
+    return [analysis, post = std::move(post)](std::span<const float> samples, int sampleRate) {
+        if (!analysis->check || analysis->rate != sampleRate) {
+            analysis->check = std::make_unique<ChordCheck>(analysis->targets.asked,
+                                                           analysis->targets.related, sampleRate);
+            analysis->rate = sampleRate;
         }
-        if (const std::optional<ChordVerdict> verdict = state->check->feed(samples))
+        if (const std::optional<ChordVerdict> verdict = analysis->check->feed(samples))
             post(*verdict);
     };
 }
 
 } // namespace
 
-// One listener at a time: the old one's analysis ends (and what it posted
-// with it) before the microphone serves the new one. The engine's thread
-// only hands the samples over; the analysis runs on a thread of its own.
+// One listener at a time: the old one's analysis ends, and what it posted
+// with it, before the microphone serves the new one. The engine's thread only
+// hands the samples over; the analysis runs on a thread of its own.
 void Program::listen(MainWindow::Listener listener)
 {
     if (m_analysis) {
@@ -79,17 +105,29 @@ void Program::listen(MainWindow::Listener listener)
     }
     if (listener == MainWindow::Listener::None)
         return;
-    const std::optional<CheckTargets> targets = m_mainWindow.checkTargets();
-    if (!targets)
-        return;
     m_listening = std::make_unique<QObject>();
-    QObject *receiver = m_listening.get();
-    m_analysis = std::make_shared<AnalysisThread>(
-        checkAnalysis(*targets, [this, receiver](ChordVerdict verdict) {
-            QMetaObject::invokeMethod(
-                receiver, [this, verdict] { m_mainWindow.showVerdict(verdict); },
-                Qt::QueuedConnection);
-        }));
+    const auto toWindow = [receiver = m_listening.get()](auto show) {
+        QMetaObject::invokeMethod(receiver, std::move(show), Qt::QueuedConnection);
+    };
+    switch (listener) {
+    case MainWindow::Listener::None: break;
+    case MainWindow::Listener::Tuner:
+        m_analysis = std::make_shared<AnalysisThread>(
+            tunerAnalysis([this, toWindow](std::optional<TunerReading> reading) {
+                toWindow([this, reading] { m_mainWindow.showTunerReading(reading); });
+            }));
+        break;
+    case MainWindow::Listener::Check: {
+        const std::optional<CheckTargets> targets = m_mainWindow.checkTargets();
+        if (!targets)
+            return;
+        m_analysis = std::make_shared<AnalysisThread>(
+            checkAnalysis(*targets, [this, toWindow](ChordVerdict verdict) {
+                toWindow([this, verdict] { m_mainWindow.showVerdict(verdict); });
+            }));
+        break;
+    }
+    }
     m_sound.listen([handOff = m_analysis](std::span<const float> block, int sampleRate) {
         handOff->push(block, sampleRate);
     });

@@ -12,7 +12,8 @@ namespace griffkompass {
 // The program's two windows, made in start-up order and wired together: the
 // main window first, then the about box, hidden. Both live until the end.
 // What the main window asks to hear goes to the desktop's audio device; what
-// the microphone hears while the window listens goes to its analysis.
+// the microphone hears while the window listens goes to the tuner or the
+// chord check.
 class Program
 {
 public:

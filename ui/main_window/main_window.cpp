@@ -15,6 +15,7 @@
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/mouse_focus_rule.h"
 #include "ui/main_window/shape_widget.h"
+#include "ui/main_window/tuner_view.h"
 #include "ui/picture.h"
 #include "ui/utf8_text.h"
 #include "ui/window_placement.h"
@@ -51,7 +52,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 }
 
 // Children are stacked in the order they are made: bands and frames at the
-// bottom, then the board, the labels, the help overlay and the Info button.
+// bottom, then the board, the labels, the help overlay, the tuner and the
+// Info button.
 void MainWindow::buildLayout()
 {
     buildDecorations();
@@ -60,6 +62,7 @@ void MainWindow::buildLayout()
     buildRootButtons();
     buildList();
     buildHelpOverlay();
+    buildTuner();
     m_listeningMark = new ListeningMark(this);
     buildInfoButton();
     m_announcer = new Announcer(this);
@@ -184,6 +187,17 @@ void MainWindow::buildHelpOverlay()
     connect(m_helpOverlay, &DesignButton::clicked, this, &MainWindow::hideHelp);
 }
 
+// Over the board, hidden until opened.
+void MainWindow::buildTuner()
+{
+    m_tuner = new TunerView(this);
+    m_tuner->setGeometry(m_board->geometry());
+    m_tuner->hide();
+    connect(m_tuner, &TunerView::wordsChanged, this, [this](const QString &words) {
+        m_announcer->announce([words] { return Announcement{words, {}}; });
+    });
+}
+
 // Holds the focus at start and after every mouse click, so that Enter and
 // Space press it.
 void MainWindow::buildInfoButton()
@@ -255,6 +269,11 @@ void MainWindow::buildShortcuts()
         {QKeySequence(Qt::Key_L), QKeySequence(Qt::SHIFT | Qt::Key_L)});
     addAction(m_leftHandedAction);
     connect(m_leftHandedAction, &QAction::toggled, this, &MainWindow::setLeftHanded);
+    m_tunerAction = new QAction(QStringLiteral("Stimmgerät"), this);
+    m_tunerAction->setCheckable(true);
+    m_tunerAction->setShortcuts({QKeySequence(Qt::Key_S), QKeySequence(Qt::SHIFT | Qt::Key_S)});
+    addAction(m_tunerAction);
+    connect(m_tunerAction, &QAction::toggled, this, &MainWindow::setTunerOpen);
     m_checkAction = new QAction(QStringLiteral("Akkord prüfen"), this);
     m_checkAction->setCheckable(true);
     m_checkAction->setShortcuts({QKeySequence(Qt::Key_K), QKeySequence(Qt::SHIFT | Qt::Key_K)});
@@ -283,9 +302,9 @@ void MainWindow::showContextMenu(QPoint globalPos)
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
         // What listens first, then how the board is drawn.
-        m_contextMenu->addAction(m_checkAction);
+        m_contextMenu->addActions({m_tunerAction, m_checkAction});
         m_contextMenu->addSeparator();
-        m_contextMenu->addAction(m_leftHandedAction);
+        m_contextMenu->addActions({m_leftHandedAction});
     }
     m_contextMenu->popup(globalPos);
 }
@@ -301,16 +320,40 @@ void MainWindow::setLeftHanded(bool leftHanded)
 
 bool MainWindow::isLeftHanded() const { return m_board->hand() == board::Hand::Left; }
 
+// The tuner shows that it listens; the check has its small mark. The
+// actions' toggles find the window as it should be.
 void MainWindow::setListener(Listener listener)
 {
     if (listener == m_listener)
         return;
+    const bool tunerWasOpen = isTunerOpen();
     m_listener = listener;
     if (listener != Listener::Check)
         m_check.reset();
-    m_listeningMark->setVisible(listener != Listener::None);
-    m_checkAction->setChecked(listener == Listener::Check); // its toggle finds it done
+    m_tuner->clear();
+    if (listener == Listener::Tuner)
+        hideHelp();
+    m_tuner->setVisible(listener == Listener::Tuner);
+    m_listeningMark->setVisible(listener == Listener::Check);
+    m_tunerAction->setChecked(listener == Listener::Tuner);
+    m_checkAction->setChecked(listener == Listener::Check);
+    if (tunerWasOpen != isTunerOpen())
+        emit tunerOpenChanged(isTunerOpen());
     emit listenerChanged(listener);
+}
+
+void MainWindow::setTunerOpen(bool open)
+{
+    if (open != isTunerOpen())
+        setListener(open ? Listener::Tuner : Listener::None);
+}
+
+bool MainWindow::isTunerOpen() const { return m_listener == Listener::Tuner; }
+
+void MainWindow::showTunerReading(const std::optional<TunerReading> &reading)
+{
+    if (isTunerOpen())
+        m_tuner->showReading(reading);
 }
 
 std::optional<CheckTargets> MainWindow::checkTargets() const
@@ -371,10 +414,12 @@ void MainWindow::showVerdict(const ChordVerdict &verdict)
     m_announcer->announce([words] { return Announcement{words, {}}; });
 }
 
-// A click ends listening and takes a check's verdict away.
+// A click ends the check's listening and takes its verdict away; the tuner
+// stays open.
 void MainWindow::endCheck()
 {
-    setListener(Listener::None);
+    if (m_listener == Listener::Check)
+        setListener(Listener::None);
     if (m_state.check)
         applyState(m_state.withoutCheck());
 }
@@ -388,7 +433,7 @@ void MainWindow::selectRoot(RootNote root)
 
 void MainWindow::showStringName(GuitarString string)
 {
-    setListener(Listener::None);
+    endCheck();
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
 }

@@ -5,6 +5,7 @@
 #include "sound/check_targets.h"
 #include "sound/chord_check.h"
 #include "sound/strum.h"
+#include "sound/tuner.h"
 #include "ui/main_window/main_window_model.h"
 
 #include <QWidget>
@@ -25,6 +26,7 @@ class DesignLabel;
 class FretboardView;
 class HelpOverlay;
 class ListeningMark;
+class TunerView;
 
 // The main window: a fixed-size panel of absolutely placed controls. What
 // the user chose is a value (MainWindowState); a click or key makes the next
@@ -70,9 +72,19 @@ public:
     QAction *leftHandedAction() const { return m_leftHandedAction; }
 
     // What the microphone is for: one listener at a time, and the
-    // microphone open only while there is one.
-    enum class Listener : std::uint8_t { None, Check };
+    // microphone open only while there is one. Opening one closes the other.
+    enum class Listener : std::uint8_t { None, Tuner, Check };
     Listener listener() const { return m_listener; }
+
+    // The tuner over the board, opened and closed by the key S or the
+    // context menu's entry "Stimmgerät"; Escape and any root, row, reset or
+    // help click close it. It listens only while open.
+    void setTunerOpen(bool open);
+    bool isTunerOpen() const;
+    QAction *tunerAction() const { return m_tunerAction; }
+    TunerView *tuner() const { return m_tuner; }
+    // What the tuner heard, shown while it is open; none: nothing clear.
+    void showTunerReading(const std::optional<griffkompass::TunerReading> &reading);
 
     // The chord on the board checked by ear: the key K or the context menu's
     // entry "Akkord prüfen" starts listening for one strum, the same again,
@@ -95,6 +107,8 @@ signals:
     void soundRequested(const griffkompass::Strum &strum);
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
+    // The tuner opened or closed.
+    void tunerOpenChanged(bool open);
     // Start listening for this, or stop (None); what the check listens for
     // is checkTargets() at that moment.
     void listenerChanged(griffkompass::MainWindow::Listener listener);
@@ -111,6 +125,7 @@ private:
     void buildRootButtons();
     void buildList();
     void buildHelpOverlay();
+    void buildTuner();
     void buildInfoButton();
     void buildKeyboard();
     void buildFocusChain();
@@ -138,6 +153,8 @@ private:
     DesignButton *m_link = nullptr;
     QPushButton *m_infoButton = nullptr;
     QAction *m_leftHandedAction = nullptr;
+    QAction *m_tunerAction = nullptr;
+    TunerView *m_tuner = nullptr;
     QAction *m_checkAction = nullptr;
     ListeningMark *m_listeningMark = nullptr;
     Listener m_listener = Listener::None;
