@@ -1,0 +1,158 @@
+// The chord check heard through a microphone: a private sound server's null
+// sink, whose monitor is remapped to be the default source, plays strums
+// made by the program's own synthesis; the built program under a real X
+// server shows C, listens after the key K, and its spoken line, read over
+// the accessibility bus as a screen reader reads it, gives the verdict: a
+// right C, then a C whose d string is left out. The microphone is open only
+// while the check listens. Run through end_to_end/with-desktop and
+// with-accessibility-bus.
+#include "chords/root_presets.h"
+#include "desktop_tools.h"
+#include "sound/chord_sound.h"
+#include "sound/strum.h"
+#include "sound_server.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+namespace {
+
+constexpr int kRate = 48000;
+const QString kMainTitle = QStringLiteral(" Griffkompass - Tonello System");
+
+// The strum a click on the chord's name plays, without the strings left
+// out, after a short silence and with a long one after it, as 16-bit samples.
+QByteArray strumWithout(const ChordDiagram &diagram, std::initializer_list<GuitarString> left)
+{
+    Strum strum = strumOf(diagram);
+    std::erase_if(strum, [&](const StruckString &s) {
+        return std::ranges::find(left, s.string) != left.end();
+    });
+    std::vector<float> samples(std::size_t(kRate) / 4, 0.0f);
+    const std::vector<float> sound = renderStrum(strum, kRate);
+    samples.insert(samples.end(), sound.begin(), sound.end());
+    samples.resize(samples.size() + std::size_t(kRate) * 2, 0.0f);
+    QByteArray bytes;
+    for (float s : samples) {
+        const auto v = qint16(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
+        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    return bytes;
+}
+
+// Whether a client records from the source "microphone".
+bool microphoneOpen(const SoundServer &server)
+{
+    QString sources, outputs;
+    server.pactl({"list", "sources", "short"}, &sources);
+    server.pactl({"list", "source-outputs", "short"}, &outputs);
+    QString microphone;
+    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
+        if (line.split('\t').value(1) == QStringLiteral("microphone"))
+            microphone = line.split('\t').value(0);
+    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
+        if (line.split('\t').value(1) == microphone)
+            return true;
+    return false;
+}
+
+} // namespace
+
+class ChordCheckEndToEndTest : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_config;
+    QProcess m_program;
+    QString m_window;
+
+    // What a screen reader finds: "<spoken line>\t<listening|quiet>".
+    QString read()
+    {
+        QProcess reader;
+        reader.start(QStringLiteral(GRIFFKOMPASS_CHECK_READER),
+                     {QString::number(m_program.processId())});
+        if (!reader.waitForFinished(20000)) {
+            reader.kill();
+            reader.waitForFinished();
+            return {};
+        }
+        return QString::fromUtf8(reader.readAllStandardOutput()).chopped(1);
+    }
+
+    // K, then the strum into the microphone once the check listens; returns
+    // what the spoken line reads once it has stopped listening.
+    QString checkWith(const SoundServer &server, const QByteArray &strum)
+    {
+        desktop::run("xdotool", {"key", "--window", m_window, "k"});
+        if (!QTest::qWaitFor([&] { return microphoneOpen(server); }, 20000))
+            return QStringLiteral("(the check does not listen)");
+        if (!QTest::qWaitFor([&] { return read().endsWith("\tlistening"); }, 20000))
+            return QStringLiteral("(no listening mark)");
+        QProcess player;
+        player.start("pacat",
+                     {"-s", server.address(), "-d", "recorded", "--playback", "--raw",
+                      "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=50"});
+        if (!player.waitForStarted())
+            return QStringLiteral("(pacat did not start)");
+        player.write(strum);
+        player.closeWriteChannel();
+        QString heard;
+        const bool judged = QTest::qWaitFor(
+            [&] {
+                heard = read();
+                return heard.endsWith("\tquiet");
+            },
+            30000);
+        player.waitForFinished(10000);
+        return judged ? heard.section('\t', 0, 0) : "(no verdict; it reads \"" + heard + "\")";
+    }
+
+private slots:
+    void namesTheStringLeftOut()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
+        // Keeps the null sink rendering in real time, as a sound card would.
+        Recorder recorder;
+        QVERIFY(recorder.start(server));
+        QVERIFY(desktop::startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM),
+                                      {{"XDG_CONFIG_HOME", m_config.path()},
+                                       {"PULSE_SERVER", server.address()},
+                                       {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1"}}));
+        m_window = desktop::findWindow(kMainTitle);
+        QVERIFY(!m_window.isEmpty());
+        desktop::run("xdotool", {"windowactivate", "--sync", m_window});
+        desktop::SpacedClicks clicks;
+        clicks.click(m_window, desktop::rootButton('C'), QPoint(490, 120));
+        QVERIFY(QTest::qWaitFor([&] { return read() == "sprich: C Dur\tquiet"; }, 30000));
+        QVERIFY2(!microphoneOpen(server), "the microphone is open before the check listens");
+
+        const ChordDiagram c = basePreset(RootNote::C).diagram;
+        const QString right = checkWith(server, strumWithout(c, {}));
+        qInfo("a right C: \"%s\"", qPrintable(right));
+        QCOMPARE(right, "Richtig!");
+        // The verdict ends listening, and the microphone closes with it.
+        QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
+                 "the microphone stays open after the verdict");
+
+        const QString withoutD = checkWith(server, strumWithout(c, {GuitarString::D}));
+        qInfo("a C without its d string: \"%s\"", qPrintable(withoutD));
+        QCOMPARE(withoutD, "d-Saite klingt nicht");
+        QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
+                 "the microphone stays open after the verdict");
+        desktop::stopProgram(m_program);
+    }
+
+    void cleanup() { desktop::stopProgram(m_program); }
+};
+
+QTEST_MAIN(ChordCheckEndToEndTest)
+#include "chord_check_end_to_end_test.moc"
