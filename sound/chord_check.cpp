@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
-#include <cstdlib>
 
 namespace griffkompass {
 
@@ -34,11 +32,13 @@ constexpr double kLowestHz = 60.0;
 constexpr double kHighestFluxHz = 4000.0;
 constexpr double kHighestFitHz = 3000.0;
 constexpr int kMostPartials = 16;
-constexpr double kHarmonicSlope = 1.3;  // a template's n-th partial is n^-slope
-constexpr double kInharmonicity = 4e-5; // between a nylon string and a steel one
+// A template's n-th partial is n^-slope: a string plucked as a triangle has
+// partials falling with n^2, less the zeros of its pluck point.
+constexpr double kHarmonicSlope = 2.0;
+constexpr double kInharmonicity = 4e-5;    // between a nylon string and a steel one
 constexpr double kDetuneTolerance = 0.007; // a partial may lie 12 cents off
 // A string sounds when its fit reaches this share of the loudest string's.
-constexpr double kSoundingShare = 0.2;
+constexpr double kSoundingShare = 0.14;
 constexpr int kFitSweeps = 300;
 
 std::size_t powerOfTwoFor(double seconds, int sampleRate)
@@ -78,17 +78,19 @@ double hannLobe(double x)
 
 struct ChordCheck::State
 {
-    struct Candidate
+    // One pitch the fit looks for, and every string and fret that makes it:
+    // a string struck a fret off may sound just what another string should.
+    struct Pitch
     {
-        GuitarString string;
-        int fret;
+        double frequency;
+        std::vector<std::pair<GuitarString, int>> makers; // string and fret
     };
 
     struct StringPlan
     {
         std::optional<int> fret; // where it should sound
         bool mustBeSilent = false;
-        std::vector<std::size_t> candidates;
+        std::vector<std::size_t> pitches;
     };
 
     CheckTarget asked;
@@ -101,7 +103,7 @@ struct ChordCheck::State
     std::size_t fitFirstBin, fitLastBin;
 
     std::array<StringPlan, kStringCount> plans;
-    std::vector<Candidate> candidates;
+    std::vector<Pitch> pitches;
     std::vector<std::vector<float>> templates; // over the fit bins, unit length
     std::vector<double> gram;                  // templates' inner products
 
@@ -159,8 +161,14 @@ struct ChordCheck::State
             std::sort(frets.begin(), frets.end());
             frets.erase(std::unique(frets.begin(), frets.end()), frets.end());
             for (int f : frets) {
-                plan.candidates.push_back(candidates.size());
-                candidates.push_back({s, f});
+                const double hertz = frequencyAt(s, f);
+                auto same = std::find_if(pitches.begin(), pitches.end(), [&](const Pitch &p) {
+                    return std::abs(std::log2(p.frequency / hertz)) < 1.0 / 24.0;
+                });
+                if (same == pitches.end())
+                    same = pitches.insert(pitches.end(), Pitch{hertz, {}});
+                same->makers.emplace_back(s, f);
+                plan.pitches.push_back(static_cast<std::size_t>(same - pitches.begin()));
             }
         }
     }
@@ -170,9 +178,9 @@ struct ChordCheck::State
         const double binHz = static_cast<double>(sampleRate) / analysisSpectrum.paddedSize();
         const double lobeHz = static_cast<double>(sampleRate) / analysisSpectrum.frameSize();
         const std::size_t bins = fitLastBin - fitFirstBin + 1;
-        for (const Candidate &c : candidates) {
+        for (const Pitch &p : pitches) {
             std::vector<float> t(bins, 0.0f);
-            const double f0 = frequencyAt(c.string, c.fret);
+            const double f0 = p.frequency;
             for (int n = 1; n <= kMostPartials; ++n) {
                 const double fn = n * f0 * std::sqrt(1.0 + kInharmonicity * n * n);
                 if (fn > kHighestFitHz)
@@ -242,8 +250,8 @@ struct ChordCheck::State
             }
             mean /= static_cast<double>(fluxLastBin - fluxFirstBin + 1);
             if (!started)
-                noiseMagnitude = hopsSeen <= kNoiseHops + 1 ? mean
-                                                              : 0.9 * noiseMagnitude + 0.1 * mean;
+                noiseMagnitude =
+                    hopsSeen <= kNoiseHops + 1 ? mean : 0.9 * noiseMagnitude + 0.1 * mean;
             const double floor = std::max(2.0 * noiseMagnitude, 1e-3 * peakMagnitude) + 1e-9;
             std::vector<float> logs(fluxLastBin - fluxFirstBin + 1);
             for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k)
@@ -259,8 +267,8 @@ struct ChordCheck::State
         }
 
         if (!started) {
-            const bool loud = hopsSeen > kNoiseHops &&
-                              rms > std::max(kStartOverNoise * noiseRms, kQuietest);
+            const bool loud =
+                hopsSeen > kNoiseHops && rms > std::max(kStartOverNoise * noiseRms, kQuietest);
             if (!loud) {
                 // A strum that sets in softly must not teach the noise its level.
                 if (hopsSeen <= kNoiseHops)
@@ -286,8 +294,7 @@ struct ChordCheck::State
     {
         const std::size_t window = analysisSpectrum.frameSize();
         const std::size_t end = nextHopEnd - hop;
-        const auto magnitudes =
-            analysisSpectrum.of(at(end - window, window));
+        const auto magnitudes = analysisSpectrum.of(at(end - window, window));
         const std::span<const float> fitted =
             magnitudes.subspan(fitFirstBin, fitLastBin - fitFirstBin + 1);
 
@@ -305,30 +312,43 @@ struct ChordCheck::State
             }
         }
 
+        const double loudest = *std::max_element(x.begin(), x.end());
         std::array<std::optional<int>, kStringCount> heard{};
         std::array<double, kStringCount> level{};
-        double loudest = 0;
-        for (std::size_t s = 0; s < kStringCount; ++s) {
-            std::size_t best = plans[s].candidates.front();
-            for (std::size_t j : plans[s].candidates)
-                if (x[j] > x[best])
-                    best = j;
-            level[s] = x[best];
-            heard[s] = candidates[best].fret;
-            loudest = std::max(loudest, level[s]);
-        }
-        for (std::size_t s = 0; s < kStringCount; ++s)
-            if (level[s] < kSoundingShare * loudest || loudest <= 0)
-                heard[s].reset();
-        if (std::getenv("CHECK_DEBUG")) {
-            std::fprintf(stderr, "DBG %s:", asked.name.c_str());
-            for (std::size_t s = kStringCount; s-- > 0;) {
-                std::fprintf(stderr, " [");
-                for (std::size_t j : plans[s].candidates)
-                    std::fprintf(stderr, "%d:%.2f ", candidates[j].fret, x[j] / loudest);
-                std::fprintf(stderr, "]");
+        std::vector<bool> placed(m, false);
+        // A pitch that sounds goes to the string that should make it; any
+        // other to a string that has nothing yet, one that should sound
+        // before one that must not and before a free one. The rest is taken
+        // for a partial of a string already heard.
+        std::vector<bool> sounds(m);
+        for (std::size_t j = 0; j < m; ++j)
+            sounds[j] = loudest > 0 && x[j] >= kSoundingShare * loudest;
+        std::vector<std::size_t> loudestFirst(m);
+        for (std::size_t j = 0; j < m; ++j)
+            loudestFirst[j] = j;
+        std::sort(loudestFirst.begin(), loudestFirst.end(),
+                  [&](std::size_t a, std::size_t b) { return x[a] > x[b]; });
+        for (int pass = 0; pass < 4; ++pass) {
+            for (std::size_t j : loudestFirst) {
+                if (placed[j] || !sounds[j])
+                    continue;
+                for (const auto &[string, fret] : pitches[j].makers) {
+                    const std::size_t s = indexOf(string);
+                    const StringPlan &plan = plans[s];
+                    const int rank = plan.fret == fret   ? 0
+                                     : plan.fret         ? 1
+                                     : plan.mustBeSilent ? 2
+                                                         : 3;
+                    if (rank != pass || (pass > 0 && heard[s]))
+                        continue;
+                    if (!heard[s] || x[j] > level[s]) {
+                        heard[s] = fret;
+                        level[s] = x[j];
+                    }
+                    placed[j] = true;
+                    break;
+                }
             }
-            std::fprintf(stderr, "\n");
         }
         return verdictFor(heard);
     }
@@ -364,7 +384,8 @@ struct ChordCheck::State
         return v;
     }
 
-    static bool fits(const ChordDiagram &d, const std::array<std::optional<int>, kStringCount> &heard)
+    static bool fits(const ChordDiagram &d,
+                     const std::array<std::optional<int>, kStringCount> &heard)
     {
         for (GuitarString s : kAllStrings) {
             const auto fret = soundingFret(d, s);
