@@ -24,9 +24,12 @@ constexpr int kNoiseHops = 3;          // the first hops only learn the noise
 // A hop louder than this many times the noise before it starts the strum.
 constexpr double kStartOverNoise = 4.0;
 constexpr double kQuietest = 1e-4; // RMS
-// A hop whose spectral flux reaches this share of the strum's largest is a
-// string setting in.
-constexpr double kOnsetShare = 0.25;
+// A string sets in where a hop's bins rise above the loudest they have been
+// (by kNewLevel, in nepers) and that rise, summed, reaches this share of the
+// strum's largest: the beating and decay of strings already ringing stay
+// below their own peaks.
+constexpr double kNewLevel = 0.1;
+constexpr double kOnsetShare = 0.05;
 
 constexpr double kLowestHz = 60.0;
 constexpr double kHighestFluxHz = 4000.0;
@@ -40,6 +43,11 @@ constexpr double kDetuneTolerance = 0.007; // a partial may lie 12 cents off
 // A string sounds when its fit reaches this share of the loudest string's.
 constexpr double kSoundingShare = 0.14;
 constexpr int kFitSweeps = 300;
+// The frame from the strum's first string counts half: alone it hears
+// more of the noise and of partials the later strings would explain.
+constexpr double kEarlyWeight = 0.5;
+constexpr double kSplitLevel = 0.5;
+constexpr double kAskedYields = 0.5;
 
 std::size_t powerOfTwoFor(double seconds, int sampleRate)
 {
@@ -116,6 +124,7 @@ struct ChordCheck::State
     double noiseMagnitude = 0;
     double peakMagnitude = 0;
     std::vector<std::vector<float>> logSpectra; // the last kFluxLag + 1, oldest first
+    std::vector<float> loudestSoFar;            // per bin, over all but those
     bool started = false;
     std::size_t startedAt = 0;
     std::size_t lastOnsetEnd = 0;
@@ -260,8 +269,12 @@ struct ChordCheck::State
                 logSpectra.erase(logSpectra.begin());
             if (logSpectra.size() == kFluxLag) {
                 const std::vector<float> &before = logSpectra.front();
-                for (std::size_t k = 0; k < logs.size(); ++k)
-                    flux += std::max(0.0f, logs[k] - before[k]);
+                if (loudestSoFar.empty())
+                    loudestSoFar = before;
+                for (std::size_t k = 0; k < logs.size(); ++k) {
+                    loudestSoFar[k] = std::max(loudestSoFar[k], before[k]);
+                    flux += std::max(0.0, double(logs[k]) - loudestSoFar[k] - kNewLevel);
+                }
             }
             logSpectra.push_back(std::move(logs));
         }
@@ -290,19 +303,18 @@ struct ChordCheck::State
         return end >= lastOnsetEnd + after + window || end >= startedAt + longest + window;
     }
 
-    ChordVerdict judge()
+    // Each pitch's share of the loudest in the frame that ends at `end`, by
+    // non-negative least squares (coordinate descent on the normal equations).
+    std::vector<double> shares(std::size_t end)
     {
         const std::size_t window = analysisSpectrum.frameSize();
-        const std::size_t end = nextHopEnd - hop;
         const auto magnitudes = analysisSpectrum.of(at(end - window, window));
         const std::span<const float> fitted =
             magnitudes.subspan(fitFirstBin, fitLastBin - fitFirstBin + 1);
-
         const std::size_t m = templates.size();
         std::vector<double> projection(m), x(m, 0.0);
         for (std::size_t j = 0; j < m; ++j)
             projection[j] = dot(templates[j], fitted);
-        // Non-negative least squares by coordinate descent on the normal equations.
         for (int sweep = 0; sweep < kFitSweeps; ++sweep) {
             for (std::size_t j = 0; j < m; ++j) {
                 double r = projection[j];
@@ -311,8 +323,55 @@ struct ChordCheck::State
                 x[j] = std::max(0.0, x[j] + r / gram[j * m + j]);
             }
         }
-
         const double loudest = *std::max_element(x.begin(), x.end());
+        for (double &v : x)
+            v = loudest > 0 ? v / loudest : 0.0;
+        return x;
+    }
+
+    // Judged on two frames: one after the last string set in, where all ring,
+    // and one from the first, where the strings struck first have not yet
+    // died away under the later ones (an upward strum's e' under its E).
+    ChordVerdict judge()
+    {
+        const std::size_t window = analysisSpectrum.frameSize();
+        std::vector<double> x = shares(nextHopEnd - hop);
+        const std::size_t early =
+            startedAt + static_cast<std::size_t>(std::lround(kAfterOnset * sampleRate)) + window;
+        if (early < nextHopEnd - hop) {
+            const std::vector<double> first = shares(early);
+            for (std::size_t j = 0; j < x.size(); ++j)
+                x[j] = std::max(x[j], kEarlyWeight * first[j]);
+        }
+        const std::size_t m = x.size();
+        const double loudest = 1.0;
+        // A low string's fundamental lies within the frame's resolution of
+        // both its neighbours a fret away, and the fit may split it between
+        // them; a string sounds one pitch, so a fret up and a fret down
+        // together are taken for the fret between.
+        for (std::size_t s = 0; s < kStringCount; ++s) {
+            const StringPlan &plan = plans[s];
+            if (!plan.fret)
+                continue;
+            auto own = [&](int fret) -> std::optional<std::size_t> {
+                for (std::size_t j : plan.pitches)
+                    for (const auto &[string, f] : pitches[j].makers)
+                        if (indexOf(string) == s && f == fret && pitches[j].makers.size() == 1)
+                            return j;
+                return std::nullopt;
+            };
+            const auto asked = own(*plan.fret);
+            const auto below = own(*plan.fret - 1);
+            const auto above = own(*plan.fret + 1);
+            if (!asked || !below || !above)
+                continue;
+            const double low = std::min(x[*below], x[*above]);
+            const double high = std::max(x[*below], x[*above]);
+            if (low >= kSoundingShare && low >= kSplitLevel * high && x[*asked] < low) {
+                x[*asked] += x[*below] + x[*above];
+                x[*below] = x[*above] = 0;
+            }
+        }
         std::array<std::optional<int>, kStringCount> heard{};
         std::array<double, kStringCount> level{};
         std::vector<bool> placed(m, false);
@@ -328,6 +387,13 @@ struct ChordCheck::State
             loudestFirst[j] = j;
         std::sort(loudestFirst.begin(), loudestFirst.end(),
                   [&](std::size_t a, std::size_t b) { return x[a] > x[b]; });
+        // The fret asked for yields to a much louder other fret of the same
+        // string: it may be no more than a partial of a lower string.
+        std::array<double, kStringCount> loudestOther{};
+        for (std::size_t j = 0; j < m; ++j)
+            for (const auto &[string, fret] : pitches[j].makers)
+                if (plans[indexOf(string)].fret != fret && pitches[j].makers.size() == 1)
+                    loudestOther[indexOf(string)] = std::max(loudestOther[indexOf(string)], x[j]);
         for (int pass = 0; pass < 4; ++pass) {
             for (std::size_t j : loudestFirst) {
                 if (placed[j] || !sounds[j])
@@ -339,7 +405,8 @@ struct ChordCheck::State
                                      : plan.fret         ? 1
                                      : plan.mustBeSilent ? 2
                                                          : 3;
-                    if (rank != pass || (pass > 0 && heard[s]))
+                    if (rank != pass || (pass > 0 && heard[s]) ||
+                        (rank == 0 && x[j] < kAskedYields * loudestOther[s]))
                         continue;
                     if (!heard[s] || x[j] > level[s]) {
                         heard[s] = fret;
@@ -428,10 +495,10 @@ std::optional<ChordVerdict> ChordCheck::feed(std::span<const float> block)
             return verdict;
         }
     }
-    // Keep what the analysis frame and the onset frame may still need.
+    // Keep what the frames may still need: all since the strum began.
     const std::size_t keep =
         std::max(st.analysisSpectrum.frameSize(), st.onsetSpectrum.frameSize()) + st.hop;
-    if (st.samples.size() > 4 * keep) {
+    if (!st.started && st.samples.size() > 4 * keep) {
         const std::size_t drop = st.samples.size() - keep;
         st.samples.erase(st.samples.begin(), st.samples.begin() + static_cast<long>(drop));
         st.dropped += drop;
