@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <cstdio>
-#include <cstdlib>
 
 namespace griffkompass {
 
@@ -26,20 +24,30 @@ constexpr int kNoiseHops = 3;          // the first hops only learn the noise
 // A hop louder than this many times the noise before it starts the strum.
 constexpr double kStartOverNoise = 4.0;
 constexpr double kQuietest = 1e-4; // RMS
-// A hop whose spectral flux reaches this share of the strum's largest is a
-// string setting in.
-constexpr double kOnsetShare = 0.25;
+// A string sets in where a hop's bins rise above the loudest they have been
+// (by kNewLevel, in nepers) and that rise, summed, reaches this share of the
+// strum's largest: the beating and decay of strings already ringing stay
+// below their own peaks.
+constexpr double kNewLevel = 0.1;
+constexpr double kOnsetShare = 0.05;
 
 constexpr double kLowestHz = 60.0;
 constexpr double kHighestFluxHz = 4000.0;
 constexpr double kHighestFitHz = 3000.0;
 constexpr int kMostPartials = 16;
-constexpr double kHarmonicSlope = 1.3;  // a template's n-th partial is n^-slope
-constexpr double kInharmonicity = 4e-5; // between a nylon string and a steel one
+// A template's n-th partial is n^-slope: a string plucked as a triangle has
+// partials falling with n^2, less the zeros of its pluck point.
+constexpr double kHarmonicSlope = 2.0;
+constexpr double kInharmonicity = 4e-5;    // between a nylon string and a steel one
 constexpr double kDetuneTolerance = 0.007; // a partial may lie 12 cents off
 // A string sounds when its fit reaches this share of the loudest string's.
-constexpr double kSoundingShare = 0.2;
+constexpr double kSoundingShare = 0.14;
 constexpr int kFitSweeps = 300;
+// The frame from the strum's first string counts half: alone it hears
+// more of the noise and of partials the later strings would explain.
+constexpr double kEarlyWeight = 0.5;
+constexpr double kSplitLevel = 0.5;
+constexpr double kAskedYields = 0.5;
 
 std::size_t powerOfTwoFor(double seconds, int sampleRate)
 {
@@ -78,17 +86,19 @@ double hannLobe(double x)
 
 struct ChordCheck::State
 {
-    struct Candidate
+    // One pitch the fit looks for, and every string and fret that makes it:
+    // a string struck a fret off may sound just what another string should.
+    struct Pitch
     {
-        GuitarString string;
-        int fret;
+        double frequency;
+        std::vector<std::pair<GuitarString, int>> makers; // string and fret
     };
 
     struct StringPlan
     {
         std::optional<int> fret; // where it should sound
         bool mustBeSilent = false;
-        std::vector<std::size_t> candidates;
+        std::vector<std::size_t> pitches;
     };
 
     CheckTarget asked;
@@ -101,7 +111,7 @@ struct ChordCheck::State
     std::size_t fitFirstBin, fitLastBin;
 
     std::array<StringPlan, kStringCount> plans;
-    std::vector<Candidate> candidates;
+    std::vector<Pitch> pitches;
     std::vector<std::vector<float>> templates; // over the fit bins, unit length
     std::vector<double> gram;                  // templates' inner products
 
@@ -114,6 +124,7 @@ struct ChordCheck::State
     double noiseMagnitude = 0;
     double peakMagnitude = 0;
     std::vector<std::vector<float>> logSpectra; // the last kFluxLag + 1, oldest first
+    std::vector<float> loudestSoFar;            // per bin, over all but those
     bool started = false;
     std::size_t startedAt = 0;
     std::size_t lastOnsetEnd = 0;
@@ -159,8 +170,14 @@ struct ChordCheck::State
             std::sort(frets.begin(), frets.end());
             frets.erase(std::unique(frets.begin(), frets.end()), frets.end());
             for (int f : frets) {
-                plan.candidates.push_back(candidates.size());
-                candidates.push_back({s, f});
+                const double hertz = frequencyAt(s, f);
+                auto same = std::find_if(pitches.begin(), pitches.end(), [&](const Pitch &p) {
+                    return std::abs(std::log2(p.frequency / hertz)) < 1.0 / 24.0;
+                });
+                if (same == pitches.end())
+                    same = pitches.insert(pitches.end(), Pitch{hertz, {}});
+                same->makers.emplace_back(s, f);
+                plan.pitches.push_back(static_cast<std::size_t>(same - pitches.begin()));
             }
         }
     }
@@ -170,9 +187,9 @@ struct ChordCheck::State
         const double binHz = static_cast<double>(sampleRate) / analysisSpectrum.paddedSize();
         const double lobeHz = static_cast<double>(sampleRate) / analysisSpectrum.frameSize();
         const std::size_t bins = fitLastBin - fitFirstBin + 1;
-        for (const Candidate &c : candidates) {
+        for (const Pitch &p : pitches) {
             std::vector<float> t(bins, 0.0f);
-            const double f0 = frequencyAt(c.string, c.fret);
+            const double f0 = p.frequency;
             for (int n = 1; n <= kMostPartials; ++n) {
                 const double fn = n * f0 * std::sqrt(1.0 + kInharmonicity * n * n);
                 if (fn > kHighestFitHz)
@@ -242,8 +259,8 @@ struct ChordCheck::State
             }
             mean /= static_cast<double>(fluxLastBin - fluxFirstBin + 1);
             if (!started)
-                noiseMagnitude = hopsSeen <= kNoiseHops + 1 ? mean
-                                                              : 0.9 * noiseMagnitude + 0.1 * mean;
+                noiseMagnitude =
+                    hopsSeen <= kNoiseHops + 1 ? mean : 0.9 * noiseMagnitude + 0.1 * mean;
             const double floor = std::max(2.0 * noiseMagnitude, 1e-3 * peakMagnitude) + 1e-9;
             std::vector<float> logs(fluxLastBin - fluxFirstBin + 1);
             for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k)
@@ -252,15 +269,19 @@ struct ChordCheck::State
                 logSpectra.erase(logSpectra.begin());
             if (logSpectra.size() == kFluxLag) {
                 const std::vector<float> &before = logSpectra.front();
-                for (std::size_t k = 0; k < logs.size(); ++k)
-                    flux += std::max(0.0f, logs[k] - before[k]);
+                if (loudestSoFar.empty())
+                    loudestSoFar = before;
+                for (std::size_t k = 0; k < logs.size(); ++k) {
+                    loudestSoFar[k] = std::max(loudestSoFar[k], before[k]);
+                    flux += std::max(0.0, double(logs[k]) - loudestSoFar[k] - kNewLevel);
+                }
             }
             logSpectra.push_back(std::move(logs));
         }
 
         if (!started) {
-            const bool loud = hopsSeen > kNoiseHops &&
-                              rms > std::max(kStartOverNoise * noiseRms, kQuietest);
+            const bool loud =
+                hopsSeen > kNoiseHops && rms > std::max(kStartOverNoise * noiseRms, kQuietest);
             if (!loud) {
                 // A strum that sets in softly must not teach the noise its level.
                 if (hopsSeen <= kNoiseHops)
@@ -282,20 +303,18 @@ struct ChordCheck::State
         return end >= lastOnsetEnd + after + window || end >= startedAt + longest + window;
     }
 
-    ChordVerdict judge()
+    // Each pitch's share of the loudest in the frame that ends at `end`, by
+    // non-negative least squares (coordinate descent on the normal equations).
+    std::vector<double> shares(std::size_t end)
     {
         const std::size_t window = analysisSpectrum.frameSize();
-        const std::size_t end = nextHopEnd - hop;
-        const auto magnitudes =
-            analysisSpectrum.of(at(end - window, window));
+        const auto magnitudes = analysisSpectrum.of(at(end - window, window));
         const std::span<const float> fitted =
             magnitudes.subspan(fitFirstBin, fitLastBin - fitFirstBin + 1);
-
         const std::size_t m = templates.size();
         std::vector<double> projection(m), x(m, 0.0);
         for (std::size_t j = 0; j < m; ++j)
             projection[j] = dot(templates[j], fitted);
-        // Non-negative least squares by coordinate descent on the normal equations.
         for (int sweep = 0; sweep < kFitSweeps; ++sweep) {
             for (std::size_t j = 0; j < m; ++j) {
                 double r = projection[j];
@@ -304,31 +323,99 @@ struct ChordCheck::State
                 x[j] = std::max(0.0, x[j] + r / gram[j * m + j]);
             }
         }
+        const double loudest = *std::max_element(x.begin(), x.end());
+        for (double &v : x)
+            v = loudest > 0 ? v / loudest : 0.0;
+        return x;
+    }
 
+    // Judged on two frames: one after the last string set in, where all ring,
+    // and one from the first, where the strings struck first have not yet
+    // died away under the later ones (an upward strum's e' under its E).
+    ChordVerdict judge()
+    {
+        const std::size_t window = analysisSpectrum.frameSize();
+        std::vector<double> x = shares(nextHopEnd - hop);
+        const std::size_t early =
+            startedAt + static_cast<std::size_t>(std::lround(kAfterOnset * sampleRate)) + window;
+        if (early < nextHopEnd - hop) {
+            const std::vector<double> first = shares(early);
+            for (std::size_t j = 0; j < x.size(); ++j)
+                x[j] = std::max(x[j], kEarlyWeight * first[j]);
+        }
+        const std::size_t m = x.size();
+        const double loudest = 1.0;
+        // A low string's fundamental lies within the frame's resolution of
+        // both its neighbours a fret away, and the fit may split it between
+        // them; a string sounds one pitch, so a fret up and a fret down
+        // together are taken for the fret between.
+        for (std::size_t s = 0; s < kStringCount; ++s) {
+            const StringPlan &plan = plans[s];
+            if (!plan.fret)
+                continue;
+            auto own = [&](int fret) -> std::optional<std::size_t> {
+                for (std::size_t j : plan.pitches)
+                    for (const auto &[string, f] : pitches[j].makers)
+                        if (indexOf(string) == s && f == fret && pitches[j].makers.size() == 1)
+                            return j;
+                return std::nullopt;
+            };
+            const auto asked = own(*plan.fret);
+            const auto below = own(*plan.fret - 1);
+            const auto above = own(*plan.fret + 1);
+            if (!asked || !below || !above)
+                continue;
+            const double low = std::min(x[*below], x[*above]);
+            const double high = std::max(x[*below], x[*above]);
+            if (low >= kSoundingShare && low >= kSplitLevel * high && x[*asked] < low) {
+                x[*asked] += x[*below] + x[*above];
+                x[*below] = x[*above] = 0;
+            }
+        }
         std::array<std::optional<int>, kStringCount> heard{};
         std::array<double, kStringCount> level{};
-        double loudest = 0;
-        for (std::size_t s = 0; s < kStringCount; ++s) {
-            std::size_t best = plans[s].candidates.front();
-            for (std::size_t j : plans[s].candidates)
-                if (x[j] > x[best])
-                    best = j;
-            level[s] = x[best];
-            heard[s] = candidates[best].fret;
-            loudest = std::max(loudest, level[s]);
-        }
-        for (std::size_t s = 0; s < kStringCount; ++s)
-            if (level[s] < kSoundingShare * loudest || loudest <= 0)
-                heard[s].reset();
-        if (std::getenv("CHECK_DEBUG")) {
-            std::fprintf(stderr, "DBG %s:", asked.name.c_str());
-            for (std::size_t s = kStringCount; s-- > 0;) {
-                std::fprintf(stderr, " [");
-                for (std::size_t j : plans[s].candidates)
-                    std::fprintf(stderr, "%d:%.2f ", candidates[j].fret, x[j] / loudest);
-                std::fprintf(stderr, "]");
+        std::vector<bool> placed(m, false);
+        // A pitch that sounds goes to the string that should make it; any
+        // other to a string that has nothing yet, one that should sound
+        // before one that must not and before a free one. The rest is taken
+        // for a partial of a string already heard.
+        std::vector<bool> sounds(m);
+        for (std::size_t j = 0; j < m; ++j)
+            sounds[j] = loudest > 0 && x[j] >= kSoundingShare * loudest;
+        std::vector<std::size_t> loudestFirst(m);
+        for (std::size_t j = 0; j < m; ++j)
+            loudestFirst[j] = j;
+        std::sort(loudestFirst.begin(), loudestFirst.end(),
+                  [&](std::size_t a, std::size_t b) { return x[a] > x[b]; });
+        // The fret asked for yields to a much louder other fret of the same
+        // string: it may be no more than a partial of a lower string.
+        std::array<double, kStringCount> loudestOther{};
+        for (std::size_t j = 0; j < m; ++j)
+            for (const auto &[string, fret] : pitches[j].makers)
+                if (plans[indexOf(string)].fret != fret && pitches[j].makers.size() == 1)
+                    loudestOther[indexOf(string)] = std::max(loudestOther[indexOf(string)], x[j]);
+        for (int pass = 0; pass < 4; ++pass) {
+            for (std::size_t j : loudestFirst) {
+                if (placed[j] || !sounds[j])
+                    continue;
+                for (const auto &[string, fret] : pitches[j].makers) {
+                    const std::size_t s = indexOf(string);
+                    const StringPlan &plan = plans[s];
+                    const int rank = plan.fret == fret   ? 0
+                                     : plan.fret         ? 1
+                                     : plan.mustBeSilent ? 2
+                                                         : 3;
+                    if (rank != pass || (pass > 0 && heard[s]) ||
+                        (rank == 0 && x[j] < kAskedYields * loudestOther[s]))
+                        continue;
+                    if (!heard[s] || x[j] > level[s]) {
+                        heard[s] = fret;
+                        level[s] = x[j];
+                    }
+                    placed[j] = true;
+                    break;
+                }
             }
-            std::fprintf(stderr, "\n");
         }
         return verdictFor(heard);
     }
@@ -364,7 +451,8 @@ struct ChordCheck::State
         return v;
     }
 
-    static bool fits(const ChordDiagram &d, const std::array<std::optional<int>, kStringCount> &heard)
+    static bool fits(const ChordDiagram &d,
+                     const std::array<std::optional<int>, kStringCount> &heard)
     {
         for (GuitarString s : kAllStrings) {
             const auto fret = soundingFret(d, s);
@@ -407,10 +495,10 @@ std::optional<ChordVerdict> ChordCheck::feed(std::span<const float> block)
             return verdict;
         }
     }
-    // Keep what the analysis frame and the onset frame may still need.
+    // Keep what the frames may still need: all since the strum began.
     const std::size_t keep =
         std::max(st.analysisSpectrum.frameSize(), st.onsetSpectrum.frameSize()) + st.hop;
-    if (st.samples.size() > 4 * keep) {
+    if (!st.started && st.samples.size() > 4 * keep) {
         const std::size_t drop = st.samples.size() - keep;
         st.samples.erase(st.samples.begin(), st.samples.begin() + static_cast<long>(drop));
         st.dropped += drop;

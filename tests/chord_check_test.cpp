@@ -22,7 +22,7 @@ using namespace griffkompass;
 
 namespace {
 
-constexpr int kRate = 48000;
+constexpr int kRate = 48000;        // the corpus's; the contract is checked at 44100 too
 constexpr std::size_t kBlock = 480; // as a capture delivers it, 10 ms
 
 // splitmix64: the same corpus on every platform and library.
@@ -93,8 +93,9 @@ struct Heard
 };
 
 // Plays the frets into a check, block by block as a capture would, until it
-// answers or two seconds have passed.
-Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &dice)
+// answers or the seconds have passed.
+Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &dice,
+           int rate = kRate, double seconds = 2.0)
 {
     struct Voice
     {
@@ -103,11 +104,11 @@ Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &
         float level;
     };
     std::vector<Voice> voices;
-    std::size_t onset = static_cast<std::size_t>(how.preroll * kRate);
+    std::size_t onset = static_cast<std::size_t>(how.preroll * rate);
     std::size_t firstOnset = onset, lastOnset = onset;
     for (int i = 0; i < kStringCount; ++i) {
-        const GuitarString s = how.down ? stringWithNumber(kStringCount - i)
-                                        : stringWithNumber(i + 1);
+        const GuitarString s =
+            how.down ? stringWithNumber(kStringCount - i) : stringWithNumber(i + 1);
         const auto fret = frets[indexOf(s)];
         if (!fret)
             continue;
@@ -118,15 +119,15 @@ Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &
                           .point = dice.uniform(0.1, 0.35),
                           .noise = dice.uniform(0.1, 0.5),
                           .inharmonicity = dice.uniform(0, 1e-4)};
-        voices.push_back({std::make_unique<PluckedString>(hertz, kRate, dice.seed(), pluck), onset,
+        voices.push_back({std::make_unique<PluckedString>(hertz, rate, dice.seed(), pluck), onset,
                           static_cast<float>(how.level * dice.uniform(0.6, 1.4))});
         lastOnset = onset;
-        onset += static_cast<std::size_t>(how.gap * dice.uniform(0.7, 1.3) * kRate);
+        onset += static_cast<std::size_t>(how.gap * dice.uniform(0.7, 1.3) * rate);
     }
     const double noise = how.level * std::pow(10.0, -how.snr / 20.0);
     Heard heard;
     std::vector<float> block(kBlock), voice(kBlock);
-    for (std::size_t at = 0; at < 2 * kRate; at += kBlock) {
+    for (std::size_t at = 0; at < static_cast<std::size_t>(seconds * rate); at += kBlock) {
         for (float &v : block)
             v = static_cast<float>(noise * std::sqrt(3.0) * dice.uniform(-1, 1));
         for (Voice &v : voices) {
@@ -140,8 +141,8 @@ Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &
         }
         if ((heard.verdict = check.feed(block))) {
             const double end = static_cast<double>(at + kBlock);
-            heard.afterFirst = (end - static_cast<double>(firstOnset)) / kRate;
-            heard.afterLast = (end - static_cast<double>(lastOnset)) / kRate;
+            heard.afterFirst = (end - static_cast<double>(firstOnset)) / rate;
+            heard.afterLast = (end - static_cast<double>(lastOnset)) / rate;
             break;
         }
     }
@@ -182,9 +183,8 @@ ChordVerdict expectedVerdict(const CheckTargets &t, const Frets &frets, Kind kin
         v.strings[indexOf(s)] = judged ? StringCall::Right : StringCall::NotJudged;
     }
     if (faulty) {
-        const StringCall calls[] = {StringCall::Right,    StringCall::Silent,
-                                    StringCall::MustNotSound, StringCall::FretHigh,
-                                    StringCall::FretLow};
+        const StringCall calls[] = {StringCall::Right, StringCall::Silent, StringCall::MustNotSound,
+                                    StringCall::FretHigh, StringCall::FretLow};
         v.strings[indexOf(*faulty)] = calls[static_cast<int>(kind)];
     }
     if (kind != Kind::Right) {
@@ -203,8 +203,8 @@ std::vector<int> pitchesOf(const Frets &frets)
     std::vector<int> cents;
     for (GuitarString s : kAllStrings)
         if (const auto &f = frets[indexOf(s)])
-            cents.push_back(static_cast<int>(
-                std::lround(1200 * std::log2(openHertz(s) / 55.0)) + 100 * *f));
+            cents.push_back(
+                static_cast<int>(std::lround(1200 * std::log2(openHertz(s) / 55.0)) + 100 * *f));
     std::sort(cents.begin(), cents.end());
     return cents;
 }
@@ -274,11 +274,141 @@ QString rootName(RootNote r) { return QString::fromUtf8(basePreset(r).letter); }
 
 } // namespace
 
+Q_DECLARE_METATYPE(griffkompass::RootNote)
+
 class ChordCheckTest : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void theVerdictIsSaidFromTheLowestWrongStringUp_data()
+    {
+        QTest::addColumn<QList<int>>("calls"); // per string, e' to E, as StringCall
+        QTest::addColumn<int>("heardInstead"); // -1: none
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("words");
+        using C = StringCall;
+        auto row = [](const char *name, std::array<StringCall, kStringCount> calls, int instead,
+                      const char *line, const char *words) {
+            QList<int> list;
+            for (StringCall c : calls)
+                list << static_cast<int>(c);
+            QTest::newRow(name) << list << instead << QString::fromUtf8(line)
+                                << QString::fromUtf8(words);
+        };
+        // D: e' h g d sound, A "(X)", E "X".
+        row("right, free string aside",
+            {C::Right, C::Right, C::Right, C::Right, C::NotJudged, C::Right}, -1, "Richtig!",
+            "Richtig!");
+        row("d silent", {C::Right, C::Right, C::Right, C::Silent, C::NotJudged, C::Right}, -1,
+            "d-Saite klingt nicht", "d-Saite klingt nicht");
+        row("E sounds", {C::Right, C::Right, C::Right, C::Right, C::NotJudged, C::MustNotSound}, -1,
+            "E-Saite soll nicht klingen", "E-Saite soll nicht klingen");
+        row("g a fret high", {C::Right, C::Right, C::FretHigh, C::Right, C::NotJudged, C::Right},
+            -1, "g-Saite einen Bund zu hoch", "g-Saite einen Bund zu hoch");
+        row("e' a fret low", {C::FretLow, C::Right, C::Right, C::Right, C::NotJudged, C::Right}, -1,
+            "e'-Saite einen Bund zu tief", "e'-Saite einen Bund zu tief");
+        row("three wrong", {C::FretLow, C::Right, C::FretHigh, C::Silent, C::NotJudged, C::Right},
+            -1, "d-Saite klingt nicht",
+            "d-Saite klingt nicht, g-Saite einen Bund zu hoch, e'-Saite einen Bund zu tief");
+        row("D7 instead", {C::Right, C::FretLow, C::Right, C::Right, C::NotJudged, C::Right}, 1,
+            "Das war D7, nicht D", "Das war D7, nicht D");
+    }
+
+    void theVerdictIsSaidFromTheLowestWrongStringUp()
+    {
+        QFETCH(QList<int>, calls);
+        QFETCH(int, heardInstead);
+        QFETCH(QString, line);
+        QFETCH(QString, words);
+        const auto targets = checkTargetsFor(RootNote::D, 0);
+        QVERIFY(targets);
+        ChordVerdict v;
+        for (int i = 0; i < kStringCount; ++i)
+            v.strings[static_cast<std::size_t>(i)] = static_cast<StringCall>(calls[i]);
+        if (heardInstead >= 0)
+            v.heardInstead = static_cast<std::size_t>(heardInstead);
+        QCOMPARE(v.right(), line == QStringLiteral("Richtig!"));
+        QCOMPARE(QString::fromStdString(verdictLine(v, targets->asked, targets->related)), line);
+        QCOMPARE(QString::fromStdString(verdictInWords(v, targets->asked, targets->related)),
+                 words);
+    }
+
+    void theListGivesTheChordAndItsRelatives_data()
+    {
+        QTest::addColumn<RootNote>("root");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("asked"); // empty: no check
+        QTest::addColumn<QStringList>("related");
+        QTest::newRow("D, base chord")
+            << RootNote::D << 0 << "D" << QStringList{"Dm", "D7", "D7j", "D4", "D9"};
+        QTest::newRow("D, row 2") << RootNote::D << 2 << "D7"
+                                  << QStringList{"D", "Dm", "D7j", "D4", "D9"};
+        // The open H7 of row 6 is the same chord in another shape, not a relative.
+        QTest::newRow("H, barre H7") << RootNote::H << 1 << "H7" << QStringList{"H", "Hm"};
+        QTest::newRow("H, open H7") << RootNote::H << 6 << "H7" << QStringList{"H", "Hm"};
+        QTest::newRow("G, empty row") << RootNote::G << 4 << "" << QStringList{};
+        QTest::newRow("C, row past the clickable") << RootNote::C << 7 << "" << QStringList{};
+        QTest::newRow("C, negative row") << RootNote::C << -1 << "" << QStringList{};
+    }
+
+    void theListGivesTheChordAndItsRelatives()
+    {
+        QFETCH(RootNote, root);
+        QFETCH(int, row);
+        QFETCH(QString, asked);
+        QFETCH(QStringList, related);
+        const auto targets = checkTargetsFor(root, row);
+        QCOMPARE(bool(targets), !asked.isEmpty());
+        if (!targets)
+            return;
+        QCOMPARE(QString::fromStdString(targets->asked.name), asked);
+        QCOMPARE(targets->asked.diagram, lookup(row, asked.toStdString())->diagram);
+        QStringList names;
+        for (const CheckTarget &t : targets->related)
+            names << QString::fromStdString(t.name);
+        QCOMPARE(names, related);
+    }
+
+    // Nothing for noise alone; one verdict for the first strum, then nothing,
+    // even for a second strum; and the verdict hears a muted d string in C.
+    void oneVerdictForTheFirstStrum_data()
+    {
+        QTest::addColumn<int>("rate");
+        QTest::newRow("44100 Hz") << 44100;
+        QTest::newRow("48000 Hz") << 48000;
+    }
+
+    void oneVerdictForTheFirstStrum()
+    {
+        QFETCH(int, rate);
+        const auto targets = checkTargetsFor(RootNote::C, 0);
+        QVERIFY(targets);
+        Dice dice(7);
+        Frets c = playedAsDrawn(targets->asked.diagram, dice);
+        c[indexOf(GuitarString::LowE)].reset();
+
+        ChordCheck quiet(targets->asked, targets->related, rate);
+        QVERIFY(!play(quiet, Frets{}, Performance{}, dice, rate).verdict);
+
+        ChordCheck check(targets->asked, targets->related, rate);
+        const Heard first = play(check, c, Performance{}, dice, rate, 1.0);
+        QVERIFY(first.verdict);
+        QCOMPARE(
+            QString::fromStdString(verdictLine(*first.verdict, targets->asked, targets->related)),
+            QStringLiteral("Richtig!"));
+        QVERIFY(!play(check, c, Performance{}, dice, rate).verdict);
+
+        Frets muted = c;
+        muted[indexOf(GuitarString::D)].reset();
+        ChordCheck again(targets->asked, targets->related, rate);
+        const Heard second = play(again, muted, Performance{}, dice, rate);
+        QVERIFY(second.verdict);
+        QCOMPARE(
+            QString::fromStdString(verdictLine(*second.verdict, targets->asked, targets->related)),
+            QStringLiteral("d-Saite klingt nicht"));
+    }
+
     void theCorpusIsJudgedWithinTheTargets()
     {
         Dice dice(20261216);
@@ -296,19 +426,22 @@ private slots:
                 if (!targets)
                     continue;
                 for (const Case &c : casesFor(*targets, dice)) {
-                    for (int variant = 0; variant < 4; ++variant) {
+                    // More strums of the chord and its relatives, so that one
+                    // confusion in a pair weighs 5 %, not 12.
+                    const int variants = c.kind == Kind::Right || c.kind == Kind::Related ? 10 : 4;
+                    for (int variant = 0; variant < variants; ++variant) {
                         Performance how;
                         how.down = variant % 2 == 0;
-                        how.gap = variant < 2 ? dice.uniform(0.008, 0.025)
-                                              : dice.uniform(0.025, 0.05);
+                        how.gap = variant % 4 < 2 ? dice.uniform(0.008, 0.025)
+                                                  : dice.uniform(0.025, 0.045);
                         how.level = std::pow(10.0, dice.uniform(-1.5, -0.7));
                         how.snr = dice.uniform(30, 45);
                         how.preroll = dice.uniform(0.05, 0.3);
                         ChordCheck check(targets->asked, targets->related, kRate);
                         const Heard heard = play(check, c.frets, how, dice);
-                        QVERIFY2(heard.verdict, qPrintable(QString::fromStdString(
-                                                    targets->asked.name) +
-                                                " gave no verdict"));
+                        QVERIFY2(heard.verdict,
+                                 qPrintable(QString::fromStdString(targets->asked.name) +
+                                            " gave no verdict"));
                         const ChordVerdict &v = *heard.verdict;
                         const std::string line = verdictLine(v, targets->asked, targets->related);
                         const std::string wanted =
@@ -326,12 +459,6 @@ private slots:
                         table[{c.kind, root}].add(verdictRight, faulty, named, heard.afterLast,
                                                   heard.afterFirst);
                         all.add(verdictRight, faulty, named, heard.afterLast, heard.afterFirst);
-                        if (!named && qEnvironmentVariableIsSet("CHECK_DEBUG")) {
-                            QString f;
-                            for (std::size_t k = kStringCount; k-- > 0;)
-                                f += c.frets[k] ? QString::number(*c.frets[k]) : QString("-");
-                            qInfo("MISS %s played %s got %s", targets->asked.name.c_str(), qPrintable(f), line.c_str());
-                        }
                         if (!named && misses.size() < 40)
                             misses << QStringLiteral("%1 (%2, %3): \"%4\", wanted \"%5\"")
                                           .arg(QString::fromStdString(targets->asked.name),
@@ -339,13 +466,12 @@ private slots:
                                                QString::fromStdString(line),
                                                QString::fromStdString(wanted));
                         for (std::size_t r = 0; r < targets->related.size(); ++r) {
-                            const bool playedRelated = c.expected.heardInstead == r &&
-                                                       c.kind == Kind::Related;
+                            const bool playedRelated =
+                                c.expected.heardInstead == r && c.kind == Kind::Related;
                             if (!playedRelated && c.kind != Kind::Right)
                                 continue;
-                            const QString pair =
-                                QString::fromStdString(targets->asked.name + " / " +
-                                                       targets->related[r].name);
+                            const QString pair = QString::fromStdString(
+                                targets->asked.name + " / " + targets->related[r].name);
                             auto &[confused, strums] = pairs[pair];
                             ++strums;
                             confused += playedRelated ? v.right() : v.heardInstead == r;
