@@ -88,8 +88,11 @@ class ChordCheckEndToEndTest : public QObject
     }
 
     // K, then the strum into the microphone once the check listens; returns
-    // what the spoken line reads once it has stopped listening.
-    QString checkWith(const SoundServer &server, const QByteArray &strum)
+    // what the spoken line reads once it has stopped listening. While it
+    // listens the line says how the chord is spoken (`asked`); the reader
+    // reads the line and the mark one after the other, so the mark may
+    // already be gone when the line was read.
+    QString checkWith(const SoundServer &server, const QByteArray &strum, const QString &asked)
     {
         desktop::run("xdotool", {"key", "--window", m_window, "k"});
         if (!QTest::qWaitFor([&] { return microphoneOpen(server); }, 20000))
@@ -108,7 +111,7 @@ class ChordCheckEndToEndTest : public QObject
         const bool judged = QTest::qWaitFor(
             [&] {
                 heard = read();
-                return heard.endsWith("\tquiet");
+                return heard.endsWith("\tquiet") && !heard.startsWith(asked + '\t');
             },
             30000);
         player.waitForFinished(10000);
@@ -116,8 +119,19 @@ class ChordCheckEndToEndTest : public QObject
     }
 
 private slots:
+    // C as the design's example; D, whose strings double no pitch an octave
+    // up, beside it.
+    void namesTheStringLeftOut_data()
+    {
+        QTest::addColumn<char>("root");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("C") << 'C' << "sprich: C Dur";
+        QTest::newRow("D") << 'D' << "sprich: D Dur";
+    }
     void namesTheStringLeftOut()
     {
+        QFETCH(char, root);
+        QFETCH(QString, spoken);
         SoundServer server;
         QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
         // Keeps the null sink rendering in real time, as a sound card would.
@@ -131,20 +145,21 @@ private slots:
         QVERIFY(!m_window.isEmpty());
         desktop::run("xdotool", {"windowactivate", "--sync", m_window});
         desktop::SpacedClicks clicks;
-        clicks.click(m_window, desktop::rootButton('C'), QPoint(490, 120));
-        QVERIFY(QTest::qWaitFor([&] { return read() == "sprich: C Dur\tquiet"; }, 30000));
+        clicks.click(m_window, desktop::rootButton(root), QPoint(490, 120));
+        QVERIFY(QTest::qWaitFor([&] { return read() == spoken + "\tquiet"; }, 30000));
         QVERIFY2(!microphoneOpen(server), "the microphone is open before the check listens");
 
-        const ChordDiagram c = basePreset(RootNote::C).diagram;
-        const QString right = checkWith(server, strumWithout(c, {}));
-        qInfo("a right C: \"%s\"", qPrintable(right));
+        const RootNote note = root == 'C' ? RootNote::C : RootNote::D;
+        const ChordDiagram chord = basePreset(note).diagram;
+        const QString right = checkWith(server, strumWithout(chord, {}), spoken);
+        qInfo("a right %c: \"%s\"", root, qPrintable(right));
         QCOMPARE(right, "Richtig!");
         // The verdict ends listening, and the microphone closes with it.
         QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
                  "the microphone stays open after the verdict");
 
-        const QString withoutD = checkWith(server, strumWithout(c, {GuitarString::D}));
-        qInfo("a C without its d string: \"%s\"", qPrintable(withoutD));
+        const QString withoutD = checkWith(server, strumWithout(chord, {GuitarString::D}), spoken);
+        qInfo("a %c without its d string: \"%s\"", root, qPrintable(withoutD));
         QCOMPARE(withoutD, "d-Saite klingt nicht");
         QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
                  "the microphone stays open after the verdict");
