@@ -1,67 +1,29 @@
 // The chord check heard through a microphone: a private sound server's null
 // sink, whose monitor is remapped to be the default source, plays strums
 // made by the program's own synthesis; the built program under a real X
-// server shows C, listens after the key K, and its spoken line, read over
-// the accessibility bus as a screen reader reads it, gives the verdict: a
-// right C, then a C whose d string is left out. The microphone is open only
+// server shows C (and D), listens after the key K, and its spoken line, read
+// over the accessibility bus as a screen reader reads it, gives the verdict:
+// a right chord, then one whose d string is left out. The microphone is open only
 // while the check listens. Run through end_to_end/with-desktop and
 // with-accessibility-bus.
 #include "chords/root_presets.h"
 #include "desktop_tools.h"
-#include "sound/chord_sound.h"
-#include "sound/strum.h"
 #include "sound_server.h"
+#include "strum_samples.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <algorithm>
-#include <cmath>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;
 
 namespace {
 
-constexpr int kRate = 48000;
 const QString kMainTitle = QStringLiteral(" Griffkompass - Tonello System");
 
-// The strum a click on the chord's name plays, without the strings left
-// out, after a short silence and with a long one after it, as 16-bit samples.
-QByteArray strumWithout(const ChordDiagram &diagram, std::initializer_list<GuitarString> left)
-{
-    Strum strum = strumOf(diagram);
-    std::erase_if(strum, [&](const StruckString &s) {
-        return std::ranges::find(left, s.string) != left.end();
-    });
-    std::vector<float> samples(std::size_t(kRate) / 4, 0.0f);
-    const std::vector<float> sound = renderStrum(strum, kRate);
-    samples.insert(samples.end(), sound.begin(), sound.end());
-    samples.resize(samples.size() + std::size_t(kRate) * 2, 0.0f);
-    QByteArray bytes;
-    for (float s : samples) {
-        const auto v = qint16(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f));
-        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
-    }
-    return bytes;
-}
-
 // Whether a client records from the source "microphone".
-bool microphoneOpen(const SoundServer &server)
-{
-    QString sources, outputs;
-    server.pactl({"list", "sources", "short"}, &sources);
-    server.pactl({"list", "source-outputs", "short"}, &outputs);
-    QString microphone;
-    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == QStringLiteral("microphone"))
-            microphone = line.split('\t').value(0);
-    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == microphone)
-            return true;
-    return false;
-}
+bool microphoneOpen(const SoundServer &server) { return recordsFrom(server, "microphone"); }
 
 } // namespace
 
@@ -100,13 +62,8 @@ class ChordCheckEndToEndTest : public QObject
         if (!QTest::qWaitFor([&] { return read().endsWith("\tlistening"); }, 20000))
             return QStringLiteral("(no listening mark)");
         QProcess player;
-        player.start("pacat",
-                     {"-s", server.address(), "-d", "recorded", "--playback", "--raw",
-                      "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=50"});
-        if (!player.waitForStarted())
+        if (!playInto(player, server, strum))
             return QStringLiteral("(pacat did not start)");
-        player.write(strum);
-        player.closeWriteChannel();
         QString heard;
         const bool judged = QTest::qWaitFor(
             [&] {
@@ -151,14 +108,14 @@ private slots:
 
         const RootNote note = root == 'C' ? RootNote::C : RootNote::D;
         const ChordDiagram chord = basePreset(note).diagram;
-        const QString right = checkWith(server, strumWithout(chord, {}), spoken);
+        const QString right = checkWith(server, strumSamples(chord), spoken);
         qInfo("a right %c: \"%s\"", root, qPrintable(right));
         QCOMPARE(right, "Richtig!");
         // The verdict ends listening, and the microphone closes with it.
         QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
                  "the microphone stays open after the verdict");
 
-        const QString withoutD = checkWith(server, strumWithout(chord, {GuitarString::D}), spoken);
+        const QString withoutD = checkWith(server, strumSamples(chord, {GuitarString::D}), spoken);
         qInfo("a %c without its d string: \"%s\"", root, qPrintable(withoutD));
         QCOMPARE(withoutD, "d-Saite klingt nicht");
         QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
