@@ -81,8 +81,11 @@ private slots:
     {
         TunerView view;
         QSignalSpy told(&view, &TunerView::wordsChanged);
+        // The first glimpse of a pluck is not told; what it settles on is.
+        view.showReading(heard(GuitarString::A, -30));
         view.showReading(heard(GuitarString::A, -12));
-        QCOMPARE(told.size(), 1);
+        QCOMPARE(told.size(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return told.size() == 1; }, 3000));
         QCOMPARE(view.words(), "A-Saite, 12 Cent zu tief");
         // A wobble of a few cents is drawn, not told.
         view.showReading(heard(GuitarString::A, -9));

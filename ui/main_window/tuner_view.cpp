@@ -14,7 +14,8 @@ namespace griffkompass {
 
 namespace {
 
-constexpr int kMinimumGapMs = 1000;
+constexpr qint64 kMinimumGapMs = 1000;
+constexpr qint64 kSettleMs = 250;
 constexpr int kScaleLeft = 40, kScaleRight = 440, kScaleTop = 150, kScaleHeight = 24;
 constexpr int kCentsShown = 50;
 
@@ -51,6 +52,7 @@ void TunerView::clear()
     m_pending.stop();
     m_display = {};
     m_told = {};
+    m_candidate = {};
     m_words = tunerWords(m_display);
     m_sinceTold.invalidate();
     update();
@@ -65,13 +67,22 @@ void TunerView::showReading(const std::optional<TunerReading> &reading)
     update();
     if (!worthTelling(next)) {
         m_pending.stop();
+        m_candidate = {};
         return;
     }
-    const qint64 since = m_sinceTold.isValid() ? m_sinceTold.elapsed() : kMinimumGapMs;
-    if (since >= kMinimumGapMs)
-        tell();
-    else if (!m_pending.isActive())
-        m_pending.start(int(kMinimumGapMs - since));
+    // What is told must have held a moment: the first windows of a pluck, or
+    // of listening, are no more than a glimpse.
+    const bool sameCandidate = m_candidate.heard && m_candidate.string == next.string &&
+                               std::abs(m_candidate.cents - next.cents) <= 2;
+    if (sameCandidate && m_pending.isActive())
+        return;
+    if (!sameCandidate) {
+        m_candidate = next;
+        m_candidateSince.start();
+    }
+    const qint64 sinceTold = m_sinceTold.isValid() ? m_sinceTold.elapsed() : kMinimumGapMs;
+    const qint64 wait = std::max(kSettleMs - m_candidateSince.elapsed(), kMinimumGapMs - sinceTold);
+    m_pending.start(int(std::max<qint64>(wait, 0)));
 }
 
 // Silence is not told: a note dies away between every two plucks.
@@ -87,7 +98,10 @@ bool TunerView::worthTelling(const TunerDisplay &next) const
 
 void TunerView::tell()
 {
+    if (!worthTelling(m_display))
+        return;
     m_told = m_display;
+    m_candidate = {};
     m_sinceTold.start();
     const QString words = tunerWords(m_display);
     if (words == m_words)

@@ -14,7 +14,7 @@ namespace griffkompass {
 // the string is in tune. A dash while nothing is heard. A screen reader
 // finds it as the region "Stimmgerät" and hears its words when the string
 // changes, the deviation moves by more than 5 cents or comes into tune, at
-// most once a second.
+// most once a second, once the new reading held for a moment.
 class TunerView : public QWidget
 {
     Q_OBJECT
@@ -42,10 +42,12 @@ private:
     void tell();
 
     TunerDisplay m_display;
-    TunerDisplay m_told; // nothing heard until something was told
+    TunerDisplay m_told;      // nothing heard until something was told
+    TunerDisplay m_candidate; // what is to be told once it held, since when
+    QElapsedTimer m_candidateSince;
     QString m_words;
     QElapsedTimer m_sinceTold;
-    QTimer m_pending; // tells what is due once the second is over
+    QTimer m_pending; // tells what is due once it held and the second is over
 };
 
 } // namespace griffkompass
