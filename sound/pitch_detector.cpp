@@ -145,7 +145,7 @@ std::optional<PitchDetector::Pitch> PitchDetector::detect(std::span<const float>
 // it; where the fundamental is too weak for that, the period stands.
 double PitchDetector::fundamentalOf(double frequency, std::span<const float> window)
 {
-    Spectrum &f = *m_spectrum;
+    Fft &f = *m_spectrum;
     const std::size_t n = window.size();
     const std::vector<float> &hann = n == m_size ? m_shortHann : m_hann;
     for (std::size_t i = 0; i < n; ++i)

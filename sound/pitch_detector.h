@@ -49,9 +49,8 @@ private:
 
     std::size_t m_size;
     int m_rate;
-    using Spectrum = Fft;
     std::unique_ptr<Fft> m_fft;      // the NSDF's, of the newest windowSize() samples
-    std::unique_ptr<Fft> m_spectrum; // the fundamental's, of all 2 windowSize()
+    std::unique_ptr<Fft> m_spectrum; // the fundamental's, of both windows together
     std::vector<double> m_nsdf;
     std::vector<float> m_hann;      // over both windows
     std::vector<float> m_shortHann; // over the newest alone
