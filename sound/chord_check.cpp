@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 namespace griffkompass {
 
@@ -46,8 +47,22 @@ constexpr int kFitSweeps = 300;
 // The frame from the strum's first string counts half: alone it hears
 // more of the noise and of partials the later strings would explain.
 constexpr double kEarlyWeight = 0.5;
+// Neighbours a fret up and down within this ratio of each other are one
+// fret split between them.
 constexpr double kSplitLevel = 0.5;
+// The fret asked for is not heard where another fret of its string is more
+// than twice as loud.
 constexpr double kAskedYields = 0.5;
+
+// Below this the templates' partials up to kHighestFitHz would not fit.
+constexpr int kLowestRate = 16000;
+
+int validRate(int sampleRate)
+{
+    if (sampleRate < kLowestRate)
+        throw std::invalid_argument("chord check: sample rate below 16000 Hz");
+    return sampleRate;
+}
 
 std::size_t powerOfTwoFor(double seconds, int sampleRate)
 {
@@ -132,7 +147,7 @@ struct ChordCheck::State
     bool done = false;
 
     State(CheckTarget a, std::vector<CheckTarget> r, int rate)
-        : asked(std::move(a)), related(std::move(r)), sampleRate(rate),
+        : asked(std::move(a)), related(std::move(r)), sampleRate(validRate(rate)),
           hop(static_cast<std::size_t>(std::lround(kHop * rate))),
           onsetSpectrum(powerOfTwoFor(kOnsetFrame, rate), powerOfTwoFor(kOnsetFrame, rate)),
           analysisSpectrum(powerOfTwoFor(kAnalysis, rate), 2 * powerOfTwoFor(kAnalysis, rate)),

@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 using namespace griffkompass;
 
@@ -388,6 +389,9 @@ private slots:
         Frets c = playedAsDrawn(targets->asked.diagram, dice);
         c[indexOf(GuitarString::LowE)].reset();
 
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                                 ChordCheck(targets->asked, targets->related, 0));
+
         ChordCheck quiet(targets->asked, targets->related, rate);
         QVERIFY(!play(quiet, Frets{}, Performance{}, dice, rate).verdict);
 
@@ -417,6 +421,7 @@ private slots:
         // Per pair of chord asked for and related chord: strums of either
         // taken for the other, of strums of either.
         std::map<QString, std::pair<int, int>> pairs;
+        std::map<RootNote, std::pair<int, int>> pairsOfList; // the same, summed per list
         int indistinguishable = 0, indistinguishableRight = 0;
         QStringList misses;
 
@@ -472,9 +477,11 @@ private slots:
                                 continue;
                             const QString pair = QString::fromStdString(
                                 targets->asked.name + " / " + targets->related[r].name);
-                            auto &[confused, strums] = pairs[pair];
-                            ++strums;
-                            confused += playedRelated ? v.right() : v.heardInstead == r;
+                            const bool confused = playedRelated ? v.right() : v.heardInstead == r;
+                            for (auto *counts : {&pairs[pair], &pairsOfList[root]}) {
+                                counts->first += confused;
+                                ++counts->second;
+                            }
                         }
                     }
                 }
@@ -508,6 +515,10 @@ private slots:
             if (counts.first)
                 qInfo("confused: %s %d of %d", qPrintable(pair), counts.first, counts.second);
         }
+        for (const auto &[root, counts] : pairsOfList)
+            qInfo("list %s: a related chord and the one asked for taken for each other in %d "
+                  "of %d strums",
+                  qPrintable(rootName(root)), counts.first, counts.second);
         qInfo("most confused pair: %s, %.1f %%", qPrintable(worstPair), 100 * worst);
         for (const QString &m : misses)
             qInfo("%s", qPrintable(m));
