@@ -7,6 +7,7 @@
 #include "ui/main_window/tuner_words.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 namespace griffkompass {
 
@@ -80,11 +81,19 @@ Analyse checkAnalysis(CheckTargets targets, std::function<void(ChordVerdict)> po
     };
     auto analysis = std::make_shared<Analysis>(Analysis{std::move(targets), nullptr, 0});
     return [analysis, post = std::move(post)](std::span<const float> samples, int sampleRate) {
-        if (!analysis->check || analysis->rate != sampleRate) {
-            analysis->check = std::make_unique<ChordCheck>(analysis->targets.asked,
-                                                           analysis->targets.related, sampleRate);
+        if (analysis->rate != sampleRate) {
             analysis->rate = sampleRate;
+            analysis->check.reset();
+            // A device too coarse to judge by (a headset's 8 kHz) leaves the
+            // check listening without a verdict, until the learner ends it.
+            try {
+                analysis->check = std::make_unique<ChordCheck>(
+                    analysis->targets.asked, analysis->targets.related, sampleRate);
+            } catch (const std::invalid_argument &) {
+            }
         }
+        if (!analysis->check)
+            return;
         if (const std::optional<ChordVerdict> verdict = analysis->check->feed(samples))
             post(*verdict);
     };
