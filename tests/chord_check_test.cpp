@@ -9,6 +9,7 @@
 #include "chords/tone_change.h"
 #include "sound/check_targets.h"
 #include "sound/chord_check.h"
+#include "sound/chord_sound.h"
 #include "sound/plucked_string.h"
 #include "sound/strum.h"
 
@@ -282,6 +283,41 @@ class ChordCheckTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's own strum of each chord of the tables, as it plays it
+    // from a click, is that chord: its body resonances lift the low strings'
+    // fundamentals, which the corpus's strums do not.
+    void theProgramsOwnStrumIsJudgedRight_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rate");
+        for (const RootNote root : kAllRoots)
+            for (int row = 0; row < 7; ++row)
+                if (const auto targets = checkTargetsFor(root, row))
+                    for (const int rate : {44100, 48000})
+                        QTest::addRow("%s at %d", targets->asked.name.c_str(), rate)
+                            << static_cast<int>(root) << row << rate;
+    }
+    void theProgramsOwnStrumIsJudgedRight()
+    {
+        QFETCH(int, root);
+        QFETCH(int, row);
+        QFETCH(int, rate);
+        const auto targets = checkTargetsFor(static_cast<RootNote>(root), row);
+        QVERIFY(targets);
+        std::vector<float> samples(static_cast<std::size_t>(rate / 5)); // silence first
+        const std::vector<float> strum = renderStrum(strumOf(targets->asked.diagram), rate);
+        samples.insert(samples.end(), strum.begin(), strum.end());
+        ChordCheck check(targets->asked, targets->related, rate);
+        std::optional<ChordVerdict> verdict;
+        const std::size_t block = static_cast<std::size_t>(rate / 100);
+        for (std::size_t at = 0; at < samples.size() && !verdict; at += block)
+            verdict = check.feed(
+                std::span<const float>(samples).subspan(at, std::min(block, samples.size() - at)));
+        QVERIFY(verdict);
+        QCOMPARE(verdictLine(*verdict, targets->asked, targets->related), std::string("Richtig!"));
+    }
+
     void theVerdictIsSaidFromTheLowestWrongStringUp_data()
     {
         QTest::addColumn<QList<int>>("calls"); // per string, e' to E, as StringCall
