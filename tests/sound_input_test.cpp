@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -202,7 +203,9 @@ private slots:
         QVERIFY(correlation > 0.99);
     }
 
-    // No such input device: one German line, and sound still plays.
+    // No such input device: one German line, and sound still plays. Not
+    // the default input in its place, as PipeWire's Pulse server would
+    // have it: nothing records.
     void withoutInputDevice()
     {
         SoundServer server;
@@ -212,13 +215,14 @@ private slots:
         CaughtStderr caught;
         {
             SoundOutput sound;
-            bool heard = false;
+            std::atomic<bool> heard = false;
             sound.listen([&heard](std::span<const float>, int) { heard = true; });
             QVERIFY(QTest::qWaitFor([&] { return caught.text().contains("Aufnahme"); }, 20000));
             QSignalSpy started(&sound, &SoundOutput::started);
             sound.play([](int rate) { return std::vector<float>(std::size_t(rate / 10), 0.1f); });
             QVERIFY(started.wait(20000));
             QVERIFY(!heard);
+            QVERIFY(!sourceOutputs(server));
         }
         qunsetenv("PULSE_SOURCE");
         const QString text = caught.text();

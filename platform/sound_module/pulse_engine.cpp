@@ -449,7 +449,11 @@ private:
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(pa_usec_to_bytes(1000000 / kBlocksPerSecond, &format));
         attr.tlength = attr.prebuf = attr.minreq = std::uint32_t(-1);
-        if (pa_stream_connect_record(m_input, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
+        // Not moved: PipeWire's Pulse server would otherwise put a stream
+        // whose device is missing on another one, silently, where PulseAudio
+        // refuses it; so it refuses it too, and the user hears why.
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(m_input, nullptr, &attr, flags) < 0)
             inputFailed("keine Audioeingabe gefunden");
     }
 
