@@ -361,12 +361,16 @@ private:
         if (!e->m_mixer->sounding() && !e->m_corked) {
             e->m_corked = true;
             o = pa_stream_cork(stream, 1, nullptr, nullptr);
-        } else if (e->m_mixer->sounding() && e->m_bufferUs < kLongestBufferUs &&
+        } else if (e->m_mixer->sounding() &&
                    pa_stream_get_underflow_index(stream) >= e->m_soundStartsAt) {
             // (The word of the last sound's end may come after the next began.)
-            e->m_bufferUs = std::min(2 * e->m_bufferUs, kLongestBufferUs);
-            const pa_buffer_attr attr = e->outputBuffer();
-            o = pa_stream_set_buffer_attr(stream, &attr, &PulseEngine::onBufferGranted, e);
+            if (e->m_link.callbacks().underflowed)
+                e->m_link.callbacks().underflowed();
+            if (e->m_bufferUs < kLongestBufferUs) {
+                e->m_bufferUs = std::min(2 * e->m_bufferUs, kLongestBufferUs);
+                const pa_buffer_attr attr = e->outputBuffer();
+                o = pa_stream_set_buffer_attr(stream, &attr, &PulseEngine::onBufferGranted, e);
+            }
         }
         if (o)
             pa_operation_unref(o);
