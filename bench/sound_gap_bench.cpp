@@ -35,8 +35,8 @@ using namespace griffkompass;
 namespace {
 
 constexpr int kRate = 48000;
-constexpr float kSounding = 0.01f; // -40 dB: where the chord begins and ends
-constexpr float kNearSilence = 1e-4f; // -80 dB
+constexpr float kSounding = 0.01f;             // -40 dB: where the chord begins and ends
+constexpr float kNearSilence = 1e-4f;          // -80 dB
 constexpr std::size_t kGap = kRate * 2 / 1000; // 2 ms
 
 // The default sink's monitor, recorded whole on a loop of its own.

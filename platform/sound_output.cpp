@@ -98,7 +98,8 @@ SoundLink &SoundOutput::link(bool forInput)
             Qt::QueuedConnection);
     };
     callbacks.underflowed = [this] {
-        QMetaObject::invokeMethod(this, [this] { emit underflowed(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit underflowed(); }, Qt::QueuedConnection);
     };
     callbacks.failed = [this](SoundLink::Side side, const char *why) {
         const bool output = side == SoundLink::Side::Output;
