@@ -37,7 +37,10 @@
 // click sounds on release), has ended: the figures err short by xdotool's
 // exit. Each sound is started in silence, after the one before has died away
 // (seconds apart, far beyond the double-click time), and found as the first
-// sample above -60 dB.
+// sample above -60 dB. Each click is followed, while its strum rings, by
+// another: the new strum cannot be told apart in the monitor, so the
+// program's own word says when it plays, checked against the monitor by the
+// row for the sounds that can be.
 //
 //   sound_latency_bench PROGRAM STARTS CLICKS
 // starts PROGRAM STARTS times on the display, and clicks the chord's name
@@ -429,6 +432,8 @@ int main(int argc, char *argv[])
     Row firstLessFloor{"first sound after start, less pacat's in the same round", {}};
     Row laterLessFloor{"later sounds, less pacat's in the same round", {}};
     Row programCheck{"the program's sounds by its own word, against the monitor", {}};
+    Row ringing{"click while a chord rings to the new strum's first sample, by the program's word",
+                {}};
 
     const std::vector<float> sound = tone();
     const QString wav = QDir::temp().filePath("sound_latency_bench.wav");
@@ -533,6 +538,11 @@ int main(int argc, char *argv[])
                     programCheck.ms.push_back((*said - *heard) * 1000);
             } else
                 std::fprintf(stderr, "a click was not heard\n");
+            // Once more while that strum rings, past the double-click time.
+            QThread::msleep(600);
+            const double again = click();
+            if (const auto said = programsWord(griffkompass))
+                ringing.ms.push_back((*said - again) * 1000);
         }
         run("wmctrl", {"-i", "-c", window});
         if (!griffkompass.waitForFinished(10000))
@@ -543,7 +553,7 @@ int main(int argc, char *argv[])
     QFile::remove(wav);
 
     for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &firstLessFloor,
-                           &laterLessFloor, &check, &programCheck})
+                           &laterLessFloor, &check, &programCheck, &ringing})
         print(*row);
     return 0;
 }
