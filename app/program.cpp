@@ -2,6 +2,8 @@
 
 #include "platform/window_class.h"
 #include "sound/chord_sound.h"
+#include "sound/tuner.h"
+#include "ui/main_window/tuner_words.h"
 
 #include <cstdio>
 
@@ -33,6 +35,47 @@ Program::Program()
             }
             m_sound.play([strum](int sampleRate) { return renderStrum(strum, sampleRate); });
         });
+    QObject::connect(&m_mainWindow, &MainWindow::tunerOpenChanged, &m_mainWindow,
+                     [this](bool open) { listen(open); });
+}
+
+Program::~Program() { listen(false); }
+
+// The engine's thread only hands the samples over; the tuner runs on the
+// analysis thread, made for the rate the device gives, and the window hears
+// of it only when what it draws changes.
+void Program::listen(bool on)
+{
+    if (!on) {
+        if (!m_analysis)
+            return;
+        m_sound.stopListening();
+        m_analysis->stop();
+        m_analysis.reset();
+        return;
+    }
+    struct Analysis
+    {
+        std::unique_ptr<Tuner> tuner;
+        TunerDisplay shown;
+    };
+    auto analysis = std::make_shared<Analysis>();
+    m_analysis = std::make_shared<AnalysisThread>(
+        [this, analysis](std::span<const float> samples, int sampleRate) {
+            if (!analysis->tuner || analysis->tuner->sampleRate() != sampleRate)
+                analysis->tuner = std::make_unique<Tuner>(sampleRate);
+            analysis->tuner->feed(samples);
+            const std::optional<TunerReading> reading = analysis->tuner->reading();
+            if (displayOf(reading) == analysis->shown)
+                return;
+            analysis->shown = displayOf(reading);
+            QMetaObject::invokeMethod(
+                &m_mainWindow, [this, reading] { m_mainWindow.showTunerReading(reading); },
+                Qt::QueuedConnection);
+        });
+    m_sound.listen([handOff = m_analysis](std::span<const float> block, int sampleRate) {
+        handOff->push(block, sampleRate);
+    });
 }
 
 void Program::start()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/sound_output.h"
+#include "sound/analysis_thread.h"
 #include "ui/about_box/about_box.h"
 #include "ui/main_window/main_window.h"
 
@@ -8,11 +9,14 @@ namespace griffkompass {
 
 // The program's two windows, made in start-up order and wired together: the
 // main window first, then the about box, hidden. Both live until the end.
-// What the main window asks to hear goes to the desktop's audio device.
+// What the main window asks to hear goes to the desktop's audio device; what
+// the microphone hears while the tuner is open goes to the tuner.
 class Program
 {
 public:
     Program();
+    // Stops listening before the windows go.
+    ~Program();
 
     // Centres the main window on the desktop and shows it.
     void start();
@@ -22,7 +26,11 @@ public:
     SoundOutput &sound() { return m_sound; }
 
 private:
+    void listen(bool on);
+
     SoundOutput m_sound;
+    // While the tuner listens: where the captured samples are analysed.
+    std::shared_ptr<AnalysisThread> m_analysis;
     MainWindow m_mainWindow;
     AboutBox m_aboutBox{&m_mainWindow};
 };

@@ -242,9 +242,9 @@ private slots:
         QCOMPARE(windowState(form()), before);
     }
 
-    // The context menu's one entry, "Linkshänder", checked while the board
-    // is mirrored: by the right button over any control (none of them takes
-    // it), by the Menu key and by Shift+F10 at the focused control.
+    // The context menu: "Stimmgerät", a separator, "Linkshänder", each
+    // checked while on: by the right button over any control (none of them
+    // takes it), by the Menu key and by Shift+F10 at the focused control.
     void theContextMenuSwitchesTheBoard_data()
     {
         QTest::addColumn<QString>("how");
@@ -278,9 +278,14 @@ private slots:
             }
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QVERIFY(menu);
-            QCOMPARE(menu->actions().size(), 1);
-            QAction *entry = menu->actions().front();
-            QCOMPARE(entry->text(), "Linkshänder");
+            QStringList entries;
+            for (const QAction *a : menu->actions())
+                entries << (a->isSeparator() ? QStringLiteral("--") : a->text());
+            QCOMPARE(entries, QStringList({"Stimmgerät", "--", "Linkshänder"}));
+            QVERIFY(menu->actions().front()->isCheckable());
+            QVERIFY(!menu->actions().front()->isChecked());
+            QCOMPARE(menu->actions().front()->shortcut(), QKeySequence(Qt::Key_S));
+            QAction *entry = menu->actions().back();
             QVERIFY(entry->isCheckable());
             QCOMPARE(entry->isChecked(), !mirrored);
             QCOMPARE(entry->shortcut(), QKeySequence(Qt::Key_L));
@@ -293,14 +298,71 @@ private slots:
         }
     }
 
+    // S in either case opens the tuner wherever the focus is, and closes it;
+    // Escape closes it too. Neither moves the focus or changes the chord.
+    void sOpensAndClosesTheTuner_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<Qt::Key>("closeKey");
+        QTest::newRow("board, S, S") << QString(kBoard) << false << Qt::Key_S;
+        QTest::newRow("row 2, Shift+S, Escape") << QString(kCaptions[2]) << true << Qt::Key_Escape;
+        QTest::newRow("Info, S, Escape") << QString(kInfoButton) << false << Qt::Key_Escape;
+    }
+    void sOpensAndClosesTheTuner()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, shift);
+        QFETCH(Qt::Key, closeKey);
+        click(label(kRootButtons[1]));
+        tabTo(focus);
+        QSignalSpy listening(&form(), &MainWindow::tunerOpenChanged);
+        key(Qt::Key_S, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(form().isTunerOpen());
+        QVERIFY(form().tunerAction()->isChecked());
+        QCOMPARE(focused(), focus);
+        QCOMPARE(shownText(label(kChordNameBox)), "D");
+        key(closeKey);
+        QVERIFY(!form().isTunerOpen());
+        QVERIFY(!form().tunerAction()->isChecked());
+        QCOMPARE(focused(), focus);
+        QCOMPARE(listening.size(), 2);
+        QCOMPARE(listening[0][0].toBool(), true);
+        QCOMPARE(listening[1][0].toBool(), false);
+    }
+
+    // Any root, row, reset or help click closes the tuner and does what it
+    // always did; the help and the tuner never show together.
+    void clicksCloseTheTuner_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::newRow("root") << QString(kRootButtons[3]);
+        QTest::newRow("row") << QString(kCaptions[1]);
+        QTest::newRow("reset") << QString(kResetLabel);
+        QTest::newRow("help") << QString(kHelpLabel);
+    }
+    void clicksCloseTheTuner()
+    {
+        QFETCH(QString, control);
+        click(label(kRootButtons[1]));
+        key(Qt::Key_F1);
+        key(Qt::Key_S);
+        QVERIFY(form().isTunerOpen());
+        QVERIFY(!label(kHelpOverlay)->isVisible());
+        click(label(qPrintable(control)));
+        QVERIFY(!form().isTunerOpen());
+        QCOMPARE(label(kHelpOverlay)->isVisible(), control == kHelpLabel);
+    }
+
     void theAboutBoxTakesNoneOfTheseKeys()
     {
         about().showAbout();
         QApplication::setActiveWindow(&about());
         QVERIFY(QTest::qWaitForWindowActive(&about()));
-        for (Qt::Key k : {Qt::Key_Escape, Qt::Key_D, Qt::Key_F1, Qt::Key_Tab, Qt::Key_L})
+        for (Qt::Key k : {Qt::Key_Escape, Qt::Key_D, Qt::Key_F1, Qt::Key_Tab, Qt::Key_L, Qt::Key_S})
             key(k);
         QVERIFY(!form().isLeftHanded());
+        QVERIFY(!form().isTunerOpen());
         QVERIFY(about().isVisible());
         QCOMPARE(focused(), QString(kOkButton));
         QCOMPARE(shownText(label(kChordNameBox)), "");

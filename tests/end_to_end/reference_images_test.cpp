@@ -15,6 +15,7 @@
 // as a user starts it, a window manager, the desktop's scheme through qt6ct,
 // Qt's scaling of a real screen and the X server's own picture of the window.
 #include "desktop_tools.h"
+#include "sound_server.h"
 #include "ui/fretboard/fretboard_geometry.h"
 
 #include <QDir>
@@ -26,6 +27,9 @@
 #include <QStyleHints>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
+#include <numbers>
 
 using namespace griffkompass;
 using namespace griffkompass::testing;
@@ -42,6 +46,20 @@ QPoint caption(int row)
 {
     constexpr int tops[] = {80, 104, 128, 152, 176, 200, 256, 280, 304, 328};
     return {536, tops[row] + 11};
+}
+
+// A steady tone of eight harmonics for `seconds`, as 16-bit samples at 48 kHz.
+QByteArray steadyTone(double frequency, int seconds)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 48000 * seconds; ++i) {
+        double s = 0;
+        for (int k = 1; k <= 8; ++k)
+            s += std::sin(2 * std::numbers::pi * k * frequency * i / 48000.0) / k;
+        const auto v = qint16(std::lround(0.2 * s * 32767.0));
+        bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
+    }
+    return bytes;
 }
 
 bool makingReferences() { return qEnvironmentVariableIntValue("GRIFFKOMPASS_MAKE_REFERENCES"); }
@@ -348,7 +366,7 @@ private slots:
         start("light");
         expect("start");
         const QPoint menuAt{300, 190};
-        const QRect entry(menuAt + QPoint(20, 4), QSize(30, 12)); // on the menu's one entry
+        const QRect entry(menuAt + QPoint(20, 4), QSize(30, 12)); // on the menu's first entry
         const QImage before = grab(m_window).copy(entry);
         desktop::run("xdotool", {"mousemove", "--window", m_window, QString::number(menuAt.x()),
                                  QString::number(menuAt.y()), "click", "3"});
@@ -359,11 +377,8 @@ private slots:
             shown = grab(m_window).copy(entry);
         }
         QVERIFY2(shown != before, "the context menu did not show");
-        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 1);
-        desktop::run("xdotool",
-                     {"mousemove", "--window", m_window, QString::number(entry.center().x()),
-                      QString::number(entry.center().y()), "click", "1"});
-        m_lastClick.start();
+        // "Linkshänder" is the menu's last entry: Up from none chosen reaches it.
+        keys({"Up", "Return"});
         desktop::run("xdotool",
                      {"mousemove", "--window", m_window, QString::number(kRestingPlace.x()),
                       QString::number(kRestingPlace.y())});
@@ -389,6 +404,39 @@ private slots:
         expect("start");
         stop();
         QVERIFY(QDir(m_config.filePath("griffkompass")).removeRecursively());
+    }
+
+    // The tuner opened by S over the board: nothing heard, then a steady A
+    // tone 12 cents flat and one in tune through a private sound server's
+    // microphone; Escape gives the window back as it was.
+    void tuner()
+    {
+        m_scale = 1;
+        SoundServer server;
+        QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
+        Recorder realTime; // keeps the null sink rendering in real time
+        QVERIFY(realTime.start(server));
+        start("light", {{"PULSE_SERVER", server.address()}});
+        expect("start");
+        keys({"s"});
+        expect("tuner-nothing-heard");
+        const std::pair<double, const char *> tones[] = {{-12.0, "tuner-flat"},
+                                                         {0.0, "tuner-in-tune"}};
+        for (const auto &[cents, state] : tones) {
+            QProcess player;
+            player.start("pacat",
+                         {"-s", server.address(), "-d", "recorded", "--playback", "--raw",
+                          "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=50"});
+            QVERIFY(player.waitForStarted());
+            player.write(steadyTone(110.0 * std::exp2(cents / 1200.0), 25));
+            player.closeWriteChannel();
+            expect(state);
+            player.kill();
+            player.waitForFinished();
+        }
+        keys({"Escape"});
+        expect("start");
+        stop();
     }
 
     void cleanup() { desktop::stopProgram(m_program); }

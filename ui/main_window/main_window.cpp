@@ -14,6 +14,7 @@
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/mouse_focus_rule.h"
 #include "ui/main_window/shape_widget.h"
+#include "ui/main_window/tuner_view.h"
 #include "ui/picture.h"
 #include "ui/utf8_text.h"
 #include "ui/window_placement.h"
@@ -50,7 +51,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 }
 
 // Children are stacked in the order they are made: bands and frames at the
-// bottom, then the board, the labels, the help overlay and the Info button.
+// bottom, then the board, the labels, the help overlay, the tuner and the
+// Info button.
 void MainWindow::buildLayout()
 {
     buildDecorations();
@@ -59,6 +61,7 @@ void MainWindow::buildLayout()
     buildRootButtons();
     buildList();
     buildHelpOverlay();
+    buildTuner();
     buildInfoButton();
     m_announcer = new Announcer(this);
 }
@@ -182,6 +185,17 @@ void MainWindow::buildHelpOverlay()
     connect(m_helpOverlay, &DesignButton::clicked, this, &MainWindow::hideHelp);
 }
 
+// Over the board, hidden until opened.
+void MainWindow::buildTuner()
+{
+    m_tuner = new TunerView(this);
+    m_tuner->setGeometry(m_board->geometry());
+    m_tuner->hide();
+    connect(m_tuner, &TunerView::wordsChanged, this, [this](const QString &words) {
+        m_announcer->announce([words] { return Announcement{words, {}}; });
+    });
+}
+
 // Holds the focus at start and after every mouse click, so that Enter and
 // Space press it.
 void MainWindow::buildInfoButton()
@@ -240,8 +254,10 @@ void MainWindow::buildShortcuts()
         }
     }
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
-    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this,
-            &MainWindow::hideHelp);
+    connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
+        hideHelp();
+        setTunerOpen(false);
+    });
 
     // L in either case, wherever the focus is, as the root letters; the
     // context menu shows the key beside its entry.
@@ -251,6 +267,11 @@ void MainWindow::buildShortcuts()
         {QKeySequence(Qt::Key_L), QKeySequence(Qt::SHIFT | Qt::Key_L)});
     addAction(m_leftHandedAction);
     connect(m_leftHandedAction, &QAction::toggled, this, &MainWindow::setLeftHanded);
+    m_tunerAction = new QAction(QStringLiteral("Stimmgerät"), this);
+    m_tunerAction->setCheckable(true);
+    m_tunerAction->setShortcuts({QKeySequence(Qt::Key_S), QKeySequence(Qt::SHIFT | Qt::Key_S)});
+    addAction(m_tunerAction);
+    connect(m_tunerAction, &QAction::toggled, this, &MainWindow::setTunerOpen);
     // Qt opens the context menu for the Menu key; Shift+F10 is the other
     // desktops' key for it. Both open it at the control with the focus.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, [this] {
@@ -273,7 +294,10 @@ void MainWindow::showContextMenu(QPoint globalPos)
 {
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
-        m_contextMenu->addAction(m_leftHandedAction);
+        // What listens first, then how the board is drawn.
+        m_contextMenu->addActions({m_tunerAction});
+        m_contextMenu->addSeparator();
+        m_contextMenu->addActions({m_leftHandedAction});
     }
     m_contextMenu->popup(globalPos);
 }
@@ -289,8 +313,32 @@ void MainWindow::setLeftHanded(bool leftHanded)
 
 bool MainWindow::isLeftHanded() const { return m_board->hand() == board::Hand::Left; }
 
+void MainWindow::setTunerOpen(bool open)
+{
+    if (open == isTunerOpen())
+        return;
+    m_tuner->clear();
+    if (open) {
+        hideHelp();
+        m_tuner->show();
+    } else {
+        m_tuner->hide();
+    }
+    m_tunerAction->setChecked(open); // its toggle finds the tuner as it should be
+    emit tunerOpenChanged(open);
+}
+
+bool MainWindow::isTunerOpen() const { return m_tuner->isVisibleTo(this); }
+
+void MainWindow::showTunerReading(const std::optional<TunerReading> &reading)
+{
+    if (isTunerOpen())
+        m_tuner->showReading(reading);
+}
+
 void MainWindow::selectRoot(RootNote root)
 {
+    setTunerOpen(false);
     applyState(m_state.withRoot(root));
     m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
 }
@@ -310,6 +358,7 @@ void MainWindow::playChord() { emit soundRequested(strumOf(shownDiagram(m_state)
 
 void MainWindow::resetAll()
 {
+    setTunerOpen(false);
     applyState(m_state.reset());
     m_announcer->announce(resetAnnouncement);
 }
@@ -317,6 +366,7 @@ void MainWindow::resetAll()
 // A row whose caption names no chord in its table only takes the highlight.
 void MainWindow::selectRow(int row)
 {
+    setTunerOpen(false);
     applyState(m_state.withRow(row));
     if (m_state.chordRow == row)
         m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
@@ -325,6 +375,7 @@ void MainWindow::selectRow(int row)
 // Over the board, until it or any other control is clicked.
 void MainWindow::showHelp()
 {
+    setTunerOpen(false);
     applyState(m_state.withHelp(true));
     m_announcer->announce(helpAnnouncement);
 }

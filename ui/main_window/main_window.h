@@ -3,6 +3,7 @@
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
 #include "sound/strum.h"
+#include "sound/tuner.h"
 #include "ui/main_window/main_window_model.h"
 
 #include <QWidget>
@@ -21,6 +22,7 @@ class DesignButton;
 class DesignLabel;
 class FretboardView;
 class HelpOverlay;
+class TunerView;
 
 // The main window: a fixed-size panel of absolutely placed controls. What
 // the user chose is a value (MainWindowState); a click or key makes the next
@@ -62,8 +64,18 @@ public:
     // and the entry "Linkshänder" of the context menu switch it.
     void setLeftHanded(bool leftHanded);
     bool isLeftHanded() const;
-    // The context menu's one entry, "Linkshänder", checked while mirrored.
+    // The context menu's entry "Linkshänder", checked while mirrored.
     QAction *leftHandedAction() const { return m_leftHandedAction; }
+
+    // The tuner over the board, opened and closed by the key S or the
+    // context menu's entry "Stimmgerät"; Escape and any root, row, reset or
+    // help click close it. It listens only while open.
+    void setTunerOpen(bool open);
+    bool isTunerOpen() const;
+    QAction *tunerAction() const { return m_tunerAction; }
+    TunerView *tuner() const { return m_tuner; }
+    // What the tuner heard, shown while it is open; none: nothing clear.
+    void showTunerReading(const std::optional<griffkompass::TunerReading> &reading);
 
 signals:
     // The Info button or the logo was clicked.
@@ -72,6 +84,8 @@ signals:
     void soundRequested(const griffkompass::Strum &strum);
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
+    // The tuner opened or closed: listen, or stop listening.
+    void tunerOpenChanged(bool open);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -85,6 +99,7 @@ private:
     void buildRootButtons();
     void buildList();
     void buildHelpOverlay();
+    void buildTuner();
     void buildInfoButton();
     void buildKeyboard();
     void buildFocusChain();
@@ -110,6 +125,8 @@ private:
     DesignButton *m_link = nullptr;
     QPushButton *m_infoButton = nullptr;
     QAction *m_leftHandedAction = nullptr;
+    QAction *m_tunerAction = nullptr;
+    TunerView *m_tuner = nullptr;
     QMenu *m_contextMenu = nullptr; // made at its first showing
     std::array<DesignButton *, 7> m_rootButtons{};
     std::array<DesignButton *, kListRowCount> m_captions{};

@@ -9,8 +9,10 @@
 #include "ui/main_window/accessible/announcer_accessible.h"
 #include "ui/main_window/accessible/design_button_accessible.h"
 #include "ui/main_window/accessible/main_window_accessible.h"
+#include "ui/main_window/accessible/tuner_accessible.h"
 #include "ui/main_window/announcer.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/tuner_view.h"
 
 namespace griffkompass {
 
@@ -27,6 +29,8 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
         return new MainWindowAccessible(static_cast<MainWindow *>(object));
     if (isAccessibleClass<FretboardView>(className))
         return new FretboardAccessible(static_cast<FretboardView *>(object));
+    if (isAccessibleClass<TunerView>(className))
+        return new TunerAccessible(static_cast<TunerView *>(object));
     if (isAccessibleClass<Announcer>(className))
         return new AnnouncerAccessible(static_cast<Announcer *>(object));
     return nullptr;
