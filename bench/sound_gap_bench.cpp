@@ -14,6 +14,7 @@
 // PULSE_SERVER; built beside the program, where the sound module is found.
 #include "app/program.h"
 #include "app/startup.h"
+#include "pulse_connection.h"
 #include "shown_program.h"
 #include "ui/main_window/main_window_layout.h"
 
@@ -34,10 +35,10 @@ using namespace griffkompass;
 
 namespace {
 
-constexpr int kRate = 48000;
-constexpr float kSounding = 0.01f;             // -40 dB: where the chord begins and ends
-constexpr float kNearSilence = 1e-4f;          // -80 dB
-constexpr std::size_t kGap = kRate * 2 / 1000; // 2 ms
+constexpr int kRate = bench::PulseConnection::kRate; // the streams' rate
+constexpr float kSounding = 0.01f;                   // -40 dB: where the chord begins and ends
+constexpr float kNearSilence = 1e-4f;                // -80 dB
+constexpr std::size_t kGap = kRate * 2 / 1000;       // 2 ms
 
 // The default sink's monitor, recorded whole on a loop of its own.
 class MonitorRecording
@@ -45,28 +46,17 @@ class MonitorRecording
 public:
     bool start()
     {
-        m_loop = pa_threaded_mainloop_new();
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "sound_gap_bench");
-        pa_context_set_state_callback(m_context, &MonitorRecording::signal, this);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
-            pa_threaded_mainloop_start(m_loop) < 0)
+        if (!m_server.connect("sound_gap_bench"))
             return false;
-        pa_threaded_mainloop_lock(m_loop);
-        const bool ok = connected() && record();
-        pa_threaded_mainloop_unlock(m_loop);
-        return ok;
+        bench::PulseConnection::Lock lock(m_server.loop());
+        return record();
     }
 
     ~MonitorRecording()
     {
-        if (!m_loop)
-            return;
-        pa_threaded_mainloop_stop(m_loop);
+        m_server.stop();
         if (m_stream)
             pa_stream_unref(m_stream);
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-        pa_threaded_mainloop_free(m_loop);
     }
 
     std::vector<float> samples()
@@ -96,34 +86,10 @@ public:
     }
 
 private:
-    static void signal(pa_context *, void *self)
-    {
-        pa_threaded_mainloop_signal(static_cast<MonitorRecording *>(self)->m_loop, 0);
-    }
-
-    bool connected()
-    {
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY)
-                return true;
-            if (!PA_CONTEXT_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(m_loop);
-        }
-    }
-
     // At a short latency, which keeps a null sink rendering in real time.
     bool record()
     {
-        const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, kRate, 1};
-        m_stream = pa_stream_new(m_context, "monitor", &format, nullptr);
-        pa_stream_set_state_callback(
-            m_stream,
-            [](pa_stream *, void *self) {
-                pa_threaded_mainloop_signal(static_cast<MonitorRecording *>(self)->m_loop, 0);
-            },
-            this);
+        m_stream = m_server.stream("monitor");
         pa_stream_set_read_callback(
             m_stream,
             [](pa_stream *, std::size_t, void *self) {
@@ -136,14 +102,7 @@ private:
         if (pa_stream_connect_record(m_stream, "@DEFAULT_MONITOR@", &attr,
                                      PA_STREAM_ADJUST_LATENCY) < 0)
             return false;
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(m_stream);
-            if (state == PA_STREAM_READY)
-                return true;
-            if (!PA_STREAM_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(m_loop);
-        }
+        return m_server.ready(m_stream);
     }
 
     void read()
@@ -161,8 +120,7 @@ private:
         }
     }
 
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
+    bench::PulseConnection m_server;
     pa_stream *m_stream = nullptr;
     std::mutex m_lock;
     std::vector<float> m_samples;
