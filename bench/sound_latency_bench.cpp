@@ -37,13 +37,18 @@
 // click sounds on release), has ended: the figures err short by xdotool's
 // exit. Each sound is started in silence, after the one before has died away
 // (seconds apart, far beyond the double-click time), and found as the first
-// sample above -60 dB.
+// sample above -60 dB. Each click is followed, while its strum rings, by
+// another: the new strum cannot be told apart in the monitor, so the
+// program's own word says when it plays, checked against the monitor by the
+// row for the sounds that can be.
 //
 //   sound_latency_bench PROGRAM STARTS CLICKS
 // starts PROGRAM STARTS times on the display, and clicks the chord's name
 // once after each start and CLICKS times more in all; the plain clients play
 // once before each click. Needs PULSE_SERVER and DISPLAY; prints the table's
 // rows (and every figure on stderr where GRIFFKOMPASS_BENCH_RAW is set).
+#include "pulse_connection.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <QCoreApplication>
@@ -64,7 +69,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr int kRate = 48000;
+constexpr int kRate = griffkompass::bench::PulseConnection::kRate; // the streams' rate
 constexpr float kThreshold = 1e-3f;
 
 double seconds(Clock::time_point t)
@@ -93,81 +98,7 @@ std::vector<float> tone()
     return out;
 }
 
-class Server
-{
-public:
-    bool connect()
-    {
-        m_loop = pa_threaded_mainloop_new();
-        m_context = pa_context_new(pa_threaded_mainloop_get_api(m_loop), "sound_latency_bench");
-        pa_context_set_state_callback(
-            m_context,
-            [](pa_context *, void *loop) {
-                pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
-            },
-            m_loop);
-        if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
-            return false;
-        pa_threaded_mainloop_start(m_loop);
-        Lock lock(m_loop);
-        for (;;) {
-            const pa_context_state_t state = pa_context_get_state(m_context);
-            if (state == PA_CONTEXT_READY)
-                return true;
-            if (!PA_CONTEXT_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(m_loop);
-        }
-    }
-
-    // Waits until the stream is ready; false when it failed.
-    bool ready(pa_stream *s)
-    {
-        for (;;) {
-            const pa_stream_state_t state = pa_stream_get_state(s);
-            if (state == PA_STREAM_READY)
-                return true;
-            if (!PA_STREAM_IS_GOOD(state))
-                return false;
-            pa_threaded_mainloop_wait(m_loop);
-        }
-    }
-
-    pa_stream *stream(const char *name)
-    {
-        const pa_sample_spec format{PA_SAMPLE_FLOAT32LE, kRate, 1};
-        pa_stream *s = pa_stream_new(m_context, name, &format, nullptr);
-        pa_stream_set_state_callback(
-            s,
-            [](pa_stream *, void *loop) {
-                pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop *>(loop), 0);
-            },
-            m_loop);
-        return s;
-    }
-
-    pa_threaded_mainloop *loop() const { return m_loop; }
-
-    struct Lock
-    {
-        explicit Lock(pa_threaded_mainloop *l) : loop(l) { pa_threaded_mainloop_lock(loop); }
-        ~Lock() { pa_threaded_mainloop_unlock(loop); }
-        pa_threaded_mainloop *loop;
-    };
-
-    // The loop goes before the streams that still run on it.
-    ~Server()
-    {
-        if (!m_loop)
-            return;
-        pa_threaded_mainloop_stop(m_loop);
-        pa_context_disconnect(m_context);
-    }
-
-private:
-    pa_threaded_mainloop *m_loop = nullptr;
-    pa_context *m_context = nullptr;
-};
+using Server = griffkompass::bench::PulseConnection;
 
 // The default sink's monitor, each sample given the moment it plays.
 class Monitor
@@ -416,7 +347,7 @@ int main(int argc, char *argv[])
     Server server;
     Monitor monitor;
     OwnClient own;
-    if (!server.connect() || !monitor.start(server) || !own.start(server)) {
+    if (!server.connect("sound_latency_bench") || !monitor.start(server) || !own.start(server)) {
         std::fprintf(stderr, "no sound server\n");
         return 1;
     }
@@ -429,6 +360,8 @@ int main(int argc, char *argv[])
     Row firstLessFloor{"first sound after start, less pacat's in the same round", {}};
     Row laterLessFloor{"later sounds, less pacat's in the same round", {}};
     Row programCheck{"the program's sounds by its own word, against the monitor", {}};
+    Row ringing{"click while a chord rings to the new strum's first sample, by the program's word",
+                {}};
 
     const std::vector<float> sound = tone();
     const QString wav = QDir::temp().filePath("sound_latency_bench.wav");
@@ -533,6 +466,11 @@ int main(int argc, char *argv[])
                     programCheck.ms.push_back((*said - *heard) * 1000);
             } else
                 std::fprintf(stderr, "a click was not heard\n");
+            // Once more while that strum rings, past the double-click time.
+            QThread::msleep(600);
+            const double again = click();
+            if (const auto said = programsWord(griffkompass))
+                ringing.ms.push_back((*said - again) * 1000);
         }
         run("wmctrl", {"-i", "-c", window});
         if (!griffkompass.waitForFinished(10000))
@@ -543,7 +481,7 @@ int main(int argc, char *argv[])
     QFile::remove(wav);
 
     for (const Row *row : {&first, &later, &pacatRow, &paplayRow, &ownRow, &firstLessFloor,
-                           &laterLessFloor, &check, &programCheck})
+                           &laterLessFloor, &check, &programCheck, &ringing})
         print(*row);
     return 0;
 }

@@ -54,6 +54,8 @@ public:
     struct Callbacks
     {
         std::function<void(Start)> started;
+        // The server ran out of samples while a sound played: a gap.
+        std::function<void()> underflowed;
         // Nothing sounds, or nothing is captured, and why, in words for the user.
         std::function<void(Side, const char *why)> failed;
     };

@@ -97,6 +97,10 @@ SoundLink &SoundOutput::link(bool forInput)
             this, [=, this] { emit started(s.writtenNs, s.latencyUs, s.bufferUs); },
             Qt::QueuedConnection);
     };
+    callbacks.underflowed = [this] {
+        QMetaObject::invokeMethod(
+            this, [this] { emit underflowed(); }, Qt::QueuedConnection);
+    };
     callbacks.failed = [this](SoundLink::Side side, const char *why) {
         const bool output = side == SoundLink::Side::Output;
         if ((output ? m_toldOutput : m_toldInput).exchange(true))

@@ -49,6 +49,8 @@ signals:
     // steady clock; the server expected them at the device `latencyUs`
     // later, from a stream buffer of `bufferUs`.
     void started(qint64 writtenNs, qint64 latencyUs, qint64 bufferUs);
+    // The server ran out of samples while a sound played: a gap was heard.
+    void underflowed();
 
 private:
     SoundLink &link(bool forInput);

@@ -1,22 +1,15 @@
 #include "sound/magnitude_spectrum.h"
 
+#include "sound/fftw_planner.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <new>
 #include <numbers>
 
 namespace griffkompass {
-
-namespace {
-std::mutex &plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-} // namespace
 
 MagnitudeSpectrum::MagnitudeSpectrum(std::size_t frameSize, std::size_t paddedSize)
     : paddedSize_(std::max(paddedSize, frameSize)), window_(frameSize),
@@ -26,7 +19,7 @@ MagnitudeSpectrum::MagnitudeSpectrum(std::size_t frameSize, std::size_t paddedSi
         window_[i] = static_cast<float>(
             0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
                                  static_cast<double>(frameSize)));
-    const std::lock_guard guard(plannerLock());
+    const std::lock_guard guard(fftwPlannerLock());
     in_ = fftwf_alloc_real(paddedSize_);
     out_ = reinterpret_cast<float *>(fftwf_alloc_complex(paddedSize_ / 2 + 1));
     if (!in_ || !out_)
@@ -38,7 +31,7 @@ MagnitudeSpectrum::MagnitudeSpectrum(std::size_t frameSize, std::size_t paddedSi
 
 MagnitudeSpectrum::~MagnitudeSpectrum()
 {
-    const std::lock_guard guard(plannerLock());
+    const std::lock_guard guard(fftwPlannerLock());
     if (plan_)
         fftwf_destroy_plan(plan_);
     fftwf_free(in_);

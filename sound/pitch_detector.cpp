@@ -1,22 +1,16 @@
 #include "sound/pitch_detector.h"
 
+#include "sound/fftw_planner.h"
+
 #include <fftw3.h>
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <numbers>
 
 namespace griffkompass {
 
 namespace {
-
-// FFTW's planner is not thread-safe; executing a plan is.
-std::mutex &plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 // A key maximum must reach this share of the highest to count (McLeod's k).
 constexpr double kKeyShare = 0.93;
@@ -30,13 +24,13 @@ struct PitchDetector::Fft
         : length(points), time(fftwf_alloc_real(length)),
           spectrum(fftwf_alloc_complex(length / 2 + 1))
     {
-        const std::scoped_lock hold(plannerLock());
+        const std::scoped_lock hold(fftwPlannerLock());
         forward = fftwf_plan_dft_r2c_1d(int(length), time, spectrum, FFTW_ESTIMATE);
         backward = fftwf_plan_dft_c2r_1d(int(length), spectrum, time, FFTW_ESTIMATE);
     }
     ~Fft()
     {
-        const std::scoped_lock hold(plannerLock());
+        const std::scoped_lock hold(fftwPlannerLock());
         fftwf_destroy_plan(forward);
         fftwf_destroy_plan(backward);
         fftwf_free(time);

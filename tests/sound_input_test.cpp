@@ -11,6 +11,7 @@
 #include <QTemporaryFile>
 #include <QTest>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -122,22 +123,6 @@ private:
     int m_saved;
 };
 
-// Whether a client records from the default source, "microphone".
-bool sourceOutputs(const SoundServer &server)
-{
-    QString sources, outputs;
-    server.pactl({"list", "sources", "short"}, &sources);
-    server.pactl({"list", "source-outputs", "short"}, &outputs);
-    QString microphone;
-    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == QStringLiteral("microphone"))
-            microphone = line.split('\t').value(0);
-    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == microphone)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class SoundInputTest : public QObject
@@ -160,7 +145,7 @@ private slots:
         QSignalSpy started(&sound, &SoundOutput::started);
         sound.play([](int rate) { return std::vector<float>(std::size_t(rate / 10), 0.1f); });
         QVERIFY(started.wait(20000));
-        QVERIFY(!sourceOutputs(server));
+        QVERIFY(!server.recordsFrom());
 
         auto captured = std::make_shared<Captured>();
         const std::thread::id gui = std::this_thread::get_id();
@@ -171,7 +156,7 @@ private slots:
             captured->rate = rate;
             captured->onGuiThread |= std::this_thread::get_id() == gui;
         });
-        QVERIFY(QTest::qWaitFor([&] { return sourceOutputs(server); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000));
         const std::vector<float> known = knownSignal();
         QProcess player;
         QVERIFY(playInto(server, known, player));
@@ -188,7 +173,7 @@ private slots:
             },
             20000));
         sound.stopListening();
-        QVERIFY2(QTest::qWaitFor([&] { return !sourceOutputs(server); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return !server.recordsFrom(); }, 20000),
                  "the input stays open after listening stopped");
 
         const std::scoped_lock hold(captured->lock);
@@ -202,7 +187,9 @@ private slots:
         QVERIFY(correlation > 0.99);
     }
 
-    // No such input device: one German line, and sound still plays.
+    // No such input device: one German line, and sound still plays. Not
+    // the default input in its place, as PipeWire's Pulse server would
+    // have it: nothing records.
     void withoutInputDevice()
     {
         SoundServer server;
@@ -212,13 +199,14 @@ private slots:
         CaughtStderr caught;
         {
             SoundOutput sound;
-            bool heard = false;
+            std::atomic<bool> heard = false;
             sound.listen([&heard](std::span<const float>, int) { heard = true; });
             QVERIFY(QTest::qWaitFor([&] { return caught.text().contains("Aufnahme"); }, 20000));
             QSignalSpy started(&sound, &SoundOutput::started);
             sound.play([](int rate) { return std::vector<float>(std::size_t(rate / 10), 0.1f); });
             QVERIFY(started.wait(20000));
             QVERIFY(!heard);
+            QVERIFY(!server.recordsFrom());
         }
         qunsetenv("PULSE_SOURCE");
         const QString text = caught.text();

@@ -71,6 +71,23 @@ public:
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
 
+    // Whether a client records from the source named `source`, as the
+    // program does while it listens.
+    bool recordsFrom(const QString &source = QStringLiteral("microphone")) const
+    {
+        QString sources, outputs;
+        pactl({"list", "sources", "short"}, &sources);
+        pactl({"list", "source-outputs", "short"}, &outputs);
+        QString index;
+        for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
+            if (line.split('\t').value(1) == source)
+                index = line.split('\t').value(0);
+        for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
+            if (line.split('\t').value(1) == index)
+                return true;
+        return false;
+    }
+
     // Another server at the same address, after this one ended; its folder
     // as new, as the script wants it.
     bool restart(const QString &source = {})

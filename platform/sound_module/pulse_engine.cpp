@@ -361,12 +361,16 @@ private:
         if (!e->m_mixer->sounding() && !e->m_corked) {
             e->m_corked = true;
             o = pa_stream_cork(stream, 1, nullptr, nullptr);
-        } else if (e->m_mixer->sounding() && e->m_bufferUs < kLongestBufferUs &&
+        } else if (e->m_mixer->sounding() &&
                    pa_stream_get_underflow_index(stream) >= e->m_soundStartsAt) {
             // (The word of the last sound's end may come after the next began.)
-            e->m_bufferUs = std::min(2 * e->m_bufferUs, kLongestBufferUs);
-            const pa_buffer_attr attr = e->outputBuffer();
-            o = pa_stream_set_buffer_attr(stream, &attr, &PulseEngine::onBufferGranted, e);
+            if (e->m_link.callbacks().underflowed)
+                e->m_link.callbacks().underflowed();
+            if (e->m_bufferUs < kLongestBufferUs) {
+                e->m_bufferUs = std::min(2 * e->m_bufferUs, kLongestBufferUs);
+                const pa_buffer_attr attr = e->outputBuffer();
+                o = pa_stream_set_buffer_attr(stream, &attr, &PulseEngine::onBufferGranted, e);
+            }
         }
         if (o)
             pa_operation_unref(o);
@@ -449,7 +453,11 @@ private:
         attr.maxlength = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(pa_usec_to_bytes(1000000 / kBlocksPerSecond, &format));
         attr.tlength = attr.prebuf = attr.minreq = std::uint32_t(-1);
-        if (pa_stream_connect_record(m_input, nullptr, &attr, PA_STREAM_ADJUST_LATENCY) < 0)
+        // Not moved: PipeWire's Pulse server would otherwise put a stream
+        // whose device is missing on another one, silently, where PulseAudio
+        // refuses it; so it refuses it too, and the user hears why.
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        if (pa_stream_connect_record(m_input, nullptr, &attr, flags) < 0)
             inputFailed("keine Audioeingabe gefunden");
     }
 

@@ -23,7 +23,7 @@ namespace {
 const QString kMainTitle = QStringLiteral(" Griffkompass - Tonello System");
 
 // Whether a client records from the source "microphone".
-bool microphoneOpen(const SoundServer &server) { return recordsFrom(server, "microphone"); }
+bool microphoneOpen(const SoundServer &server) { return server.recordsFrom(); }
 
 } // namespace
 

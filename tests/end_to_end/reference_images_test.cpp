@@ -462,7 +462,7 @@ private slots:
         for (const auto &[strum, state] : strums) {
             keys({"k"});
             expect("check-listening");
-            QVERIFY2(QTest::qWaitFor([&] { return recordsFrom(server, "microphone"); }, 20000),
+            QVERIFY2(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000),
                      "the check does not listen");
             QProcess player;
             QVERIFY(playInto(player, server, strum));

@@ -1,8 +1,7 @@
 #pragma once
 
 // A strum as a microphone would hear it from the program's own synthesis,
-// for the end-to-end tests that play into a sound server's microphone, and
-// whether the program records from it.
+// for the end-to-end tests that play into a sound server's microphone.
 
 #include "chords/chord_diagram.h"
 #include "sound/chord_sound.h"
@@ -38,22 +37,6 @@ inline QByteArray strumSamples(const ChordDiagram &diagram,
         bytes.append(reinterpret_cast<const char *>(&v), sizeof v);
     }
     return bytes;
-}
-
-// Whether a client records from the server's source of this name.
-inline bool recordsFrom(const SoundServer &server, const QString &source)
-{
-    QString sources, outputs;
-    server.pactl({"list", "sources", "short"}, &sources);
-    server.pactl({"list", "source-outputs", "short"}, &outputs);
-    QString index;
-    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == source)
-            index = line.split('\t').value(0);
-    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
-        if (!index.isEmpty() && line.split('\t').value(1) == index)
-            return true;
-    return false;
 }
 
 // Plays the samples into the server's null sink, which its microphone hears.

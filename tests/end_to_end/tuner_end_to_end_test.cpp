@@ -46,22 +46,6 @@ QByteArray pluckedFlatA()
     return bytes;
 }
 
-// Whether a client records from the source "microphone".
-bool microphoneOpen(const SoundServer &server)
-{
-    QString sources, outputs;
-    server.pactl({"list", "sources", "short"}, &sources);
-    server.pactl({"list", "source-outputs", "short"}, &outputs);
-    QString microphone;
-    for (const QString &line : sources.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == QStringLiteral("microphone"))
-            microphone = line.split('\t').value(0);
-    for (const QString &line : outputs.split('\n', Qt::SkipEmptyParts))
-        if (line.split('\t').value(1) == microphone)
-            return true;
-    return false;
-}
-
 } // namespace
 
 class TunerEndToEndTest : public QObject
@@ -109,10 +93,10 @@ private slots:
         QVERIFY(!window.isEmpty());
         desktop::run("xdotool", {"windowactivate", "--sync", window});
         QVERIFY(QTest::qWaitFor([&] { return readTuner().startsWith("hidden"); }, 30000));
-        QVERIFY2(!microphoneOpen(server), "the microphone is open before the tuner is");
+        QVERIFY2(!server.recordsFrom(), "the microphone is open before the tuner is");
 
         desktop::run("xdotool", {"key", "--window", window, "s"});
-        QVERIFY2(QTest::qWaitFor([&] { return microphoneOpen(server); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000),
                  "the tuner does not listen");
         const QRegularExpression flatA(QStringLiteral("^showing\tA-Saite, (\\d+) Cent zu tief$"));
         QString heard;
@@ -128,7 +112,7 @@ private slots:
 
         desktop::run("xdotool", {"key", "--window", window, "Escape"});
         QVERIFY(QTest::qWaitFor([&] { return readTuner().startsWith("hidden"); }, 20000));
-        QVERIFY2(QTest::qWaitFor([&] { return !microphoneOpen(server); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return !server.recordsFrom(); }, 20000),
                  "the microphone stays open after the tuner closed");
         desktop::stopProgram(m_program);
         player.kill();

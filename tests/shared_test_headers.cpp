@@ -1,2 +1,0 @@
-// Compiles the headers the tests of a folder share; runs nothing.
-int main() { return 0; }
