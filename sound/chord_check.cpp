@@ -20,13 +20,13 @@ constexpr int kFluxLag = 3;            // hops between the spectra it compares
 constexpr double kAnalysis = 0.17;     // the frame the strings are judged on
 constexpr double kAfterOnset = 0.005;  // from the last string's onset to that frame
 constexpr double kLongestAttack = 0.5; // a strum that keeps setting in is judged after this
+constexpr int kNoiseHops = 3;          // the first hops only learn the noise
 // The frame ends no sooner than this after the strum began. A strum out of
 // silence sets in so loud against it that its later strings' onsets, which
 // mostly land on partials already ringing, stay under kOnsetShare; a slow
 // strum's last string then still lies well inside the frame, and the
 // verdict stays within 300 ms of a fast strum's last string.
 constexpr double kEarliestVerdict = 0.26;
-constexpr int kNoiseHops = 3;          // the first hops only learn the noise
 
 // A hop louder than this many times the noise before it starts the strum.
 constexpr double kStartOverNoise = 4.0;
