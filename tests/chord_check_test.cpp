@@ -293,8 +293,8 @@ class ChordCheckTest : public QObject
 
 private slots:
     // The program's own strum of each chord of the tables, as it plays it
-    // from a click, is that chord: its body resonances lift the low strings'
-    // fundamentals, which the corpus's strums do not.
+    // from a click, is that chord: out of digital silence, which no noise
+    // masks, its strings evenly slow and as loud as each other.
     void theProgramsOwnStrumIsJudgedRight_data()
     {
         QTest::addColumn<int>("root");
