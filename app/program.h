@@ -5,12 +5,15 @@
 #include "ui/about_box/about_box.h"
 #include "ui/main_window/main_window.h"
 
+#include <memory>
+
 namespace griffkompass {
 
 // The program's two windows, made in start-up order and wired together: the
 // main window first, then the about box, hidden. Both live until the end.
 // What the main window asks to hear goes to the desktop's audio device; what
-// the microphone hears while the tuner is open goes to the tuner.
+// the microphone hears while the window listens goes to the tuner or the
+// chord check.
 class Program
 {
 public:
@@ -26,11 +29,14 @@ public:
     SoundOutput &sound() { return m_sound; }
 
 private:
-    void listen(bool on);
+    void listen(MainWindow::Listener listener);
 
     SoundOutput m_sound;
-    // While the tuner listens: where the captured samples are analysed.
+    // While the window listens: where the captured samples are analysed, and
+    // what the results are posted to (gone, with what is still posted, when
+    // listening ends).
     std::shared_ptr<AnalysisThread> m_analysis;
+    std::unique_ptr<QObject> m_listening;
     MainWindow m_mainWindow;
     AboutBox m_aboutBox{&m_mainWindow};
 };

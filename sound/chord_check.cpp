@@ -21,6 +21,11 @@ constexpr double kAnalysis = 0.17;     // the frame the strings are judged on
 constexpr double kAfterOnset = 0.005;  // from the last string's onset to that frame
 constexpr double kLongestAttack = 0.5; // a strum that keeps setting in is judged after this
 constexpr int kNoiseHops = 3;          // the first hops only learn the noise
+// The frame ends no sooner than this after the strum began: a slow strum's
+// later strings, mostly on partials already ringing, may rise too little to
+// be seen setting in, and then still lie well inside the frame. A fast
+// strum's verdict stays within 300 ms of its last string.
+constexpr double kEarliestVerdict = 0.26;
 
 // A hop louder than this many times the noise before it starts the strum.
 constexpr double kStartOverNoise = 4.0;
@@ -31,6 +36,10 @@ constexpr double kQuietest = 1e-4; // RMS
 // below their own peaks.
 constexpr double kNewLevel = 0.1;
 constexpr double kOnsetShare = 0.05;
+// No bin counts as quieter than this share of the loudest yet, so that a
+// strum out of digital silence does not rise by tens of nepers in every bin
+// and hide its later strings' onsets under kOnsetShare of that.
+constexpr double kFloorShare = 0.03;
 
 constexpr double kLowestHz = 60.0;
 constexpr double kHighestFluxHz = 4000.0;
@@ -266,9 +275,10 @@ struct ChordCheck::State
         double flux = 0;
         if (end >= frame + dropped) {
             const auto magnitudes = onsetSpectrum.of(at(end - frame, frame));
-            double mean = 0;
+            double mean = 0, loudestBin = 0;
             for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k) {
                 mean += magnitudes[k];
+                loudestBin = std::max(loudestBin, double(magnitudes[k]));
                 if (started)
                     peakMagnitude = std::max(peakMagnitude, double(magnitudes[k]));
             }
@@ -276,7 +286,10 @@ struct ChordCheck::State
             if (!started)
                 noiseMagnitude =
                     hopsSeen <= kNoiseHops + 1 ? mean : 0.9 * noiseMagnitude + 0.1 * mean;
-            const double floor = std::max(2.0 * noiseMagnitude, 1e-3 * peakMagnitude) + 1e-9;
+            const double floor =
+                std::max(2.0 * noiseMagnitude, kFloorShare * std::max(peakMagnitude, loudestBin)) +
+                1e-9;
+            const double logFloor = std::log(floor);
             std::vector<float> logs(fluxLastBin - fluxFirstBin + 1);
             for (std::size_t k = fluxFirstBin; k <= fluxLastBin; ++k)
                 logs[k - fluxFirstBin] = static_cast<float>(std::log(magnitudes[k] + floor));
@@ -288,7 +301,8 @@ struct ChordCheck::State
                     loudestSoFar = before;
                 for (std::size_t k = 0; k < logs.size(); ++k) {
                     loudestSoFar[k] = std::max(loudestSoFar[k], before[k]);
-                    flux += std::max(0.0, double(logs[k]) - loudestSoFar[k] - kNewLevel);
+                    const double was = std::max(double(loudestSoFar[k]), logFloor);
+                    flux += std::max(0.0, double(logs[k]) - was - kNewLevel);
                 }
             }
             logSpectra.push_back(std::move(logs));
@@ -315,7 +329,9 @@ struct ChordCheck::State
         const std::size_t window = analysisSpectrum.frameSize();
         const auto after = static_cast<std::size_t>(std::lround(kAfterOnset * sampleRate));
         const auto longest = static_cast<std::size_t>(std::lround(kLongestAttack * sampleRate));
-        return end >= lastOnsetEnd + after + window || end >= startedAt + longest + window;
+        const auto earliest = static_cast<std::size_t>(std::lround(kEarliestVerdict * sampleRate));
+        return end >= std::max(lastOnsetEnd + after + window, startedAt + earliest) ||
+               end >= startedAt + longest + window;
     }
 
     // Each pitch's share of the loudest in the frame that ends at `end`, by

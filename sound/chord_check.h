@@ -44,12 +44,13 @@ struct ChordVerdict
 //
 // The strum begins where the level leaves the noise; a string sets in where
 // the spectrum rises above the loudest it has been. After the last string,
-// a frame of the strum is fitted, by non-negative least squares, with the
-// harmonic templates of every pitch each string may plausibly make: the
-// fret asked for, one fret either side, the related chords' frets there, or
-// the open string where the chord mutes it. A second frame from the first
-// string keeps those an upward strum struck first from dying away under the
-// rest. A pitch two strings can make goes to the string that should make it.
+// and no sooner than 0.26 s after the first, a frame of the strum is fitted,
+// by non-negative least squares, with the harmonic templates of every pitch
+// each string may plausibly make: the fret asked for, one fret either side,
+// the related chords' frets there, or the open string where the chord mutes
+// it. A second frame from the first string keeps those an upward strum
+// struck first from dying away under the rest. A pitch two strings can make
+// goes to the string that should make it.
 //
 // Not for the GUI thread: feed() does the signal work. One instance per
 // check; it may be made on one thread and fed on another. The sample rate

@@ -2,13 +2,15 @@
 // tables, played right, with each kind of fault on each string it can
 // happen on, and as each related chord of its list, strummed down and up at
 // varied speeds and levels, detuned, stiff and noisy, from the program's own
-// plucked-string synthesis. The verdicts are scored and printed; the targets
-// are asserted.
+// plucked-string synthesis, half of it through the program's guitar body.
+// The verdicts are scored and printed; the targets are asserted.
 #include "chords/chord_catalogue.h"
 #include "chords/root_presets.h"
 #include "chords/tone_change.h"
 #include "sound/check_targets.h"
 #include "sound/chord_check.h"
+#include "sound/chord_sound.h"
+#include "sound/guitar_body.h"
 #include "sound/plucked_string.h"
 #include "sound/strum.h"
 
@@ -84,6 +86,9 @@ struct Performance
     double level = 0.1;   // each string's peak before its own spread
     double snr = 35;      // dB of the strum's level over white noise
     double preroll = 0.2; // seconds of noise before the strum
+    // Through the body the program's own strum sounds through: it lifts the
+    // low strings' fundamentals and their octaves apart.
+    bool body = false;
 };
 
 struct Heard
@@ -126,11 +131,11 @@ Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &
         onset += static_cast<std::size_t>(how.gap * dice.uniform(0.7, 1.3) * rate);
     }
     const double noise = how.level * std::pow(10.0, -how.snr / 20.0);
+    GuitarBody body(rate);
     Heard heard;
-    std::vector<float> block(kBlock), voice(kBlock);
+    std::vector<float> block(kBlock), strings(kBlock), voice(kBlock);
     for (std::size_t at = 0; at < static_cast<std::size_t>(seconds * rate); at += kBlock) {
-        for (float &v : block)
-            v = static_cast<float>(noise * std::sqrt(3.0) * dice.uniform(-1, 1));
+        std::fill(strings.begin(), strings.end(), 0.0f);
         for (Voice &v : voices) {
             if (v.onset >= at + kBlock)
                 continue;
@@ -138,8 +143,13 @@ Heard play(ChordCheck &check, const Frets &frets, const Performance &how, Dice &
             std::fill(voice.begin(), voice.end(), 0.0f);
             v.string->addTo(std::span(voice).subspan(from));
             for (std::size_t i = from; i < kBlock; ++i)
-                block[i] += v.level * voice[i];
+                strings[i] += v.level * voice[i];
         }
+        if (how.body)
+            body.apply(strings);
+        for (std::size_t i = 0; i < kBlock; ++i)
+            block[i] =
+                strings[i] + static_cast<float>(noise * std::sqrt(3.0) * dice.uniform(-1, 1));
         if ((heard.verdict = check.feed(block))) {
             const double end = static_cast<double>(at + kBlock);
             heard.afterFirst = (end - static_cast<double>(firstOnset)) / rate;
@@ -282,6 +292,41 @@ class ChordCheckTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's own strum of each chord of the tables, as it plays it
+    // from a click, is that chord: out of digital silence, which no noise
+    // masks, its strings evenly slow and as loud as each other.
+    void theProgramsOwnStrumIsJudgedRight_data()
+    {
+        QTest::addColumn<int>("root");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("rate");
+        for (const RootNote root : kAllRoots)
+            for (int row = 0; row < 7; ++row)
+                if (const auto targets = checkTargetsFor(root, row))
+                    for (const int rate : {44100, 48000})
+                        QTest::addRow("%s at %d", targets->asked.name.c_str(), rate)
+                            << static_cast<int>(root) << row << rate;
+    }
+    void theProgramsOwnStrumIsJudgedRight()
+    {
+        QFETCH(int, root);
+        QFETCH(int, row);
+        QFETCH(int, rate);
+        const auto targets = checkTargetsFor(static_cast<RootNote>(root), row);
+        QVERIFY(targets);
+        std::vector<float> samples(static_cast<std::size_t>(rate / 5)); // silence first
+        const std::vector<float> strum = renderStrum(strumOf(targets->asked.diagram), rate);
+        samples.insert(samples.end(), strum.begin(), strum.end());
+        ChordCheck check(targets->asked, targets->related, rate);
+        std::optional<ChordVerdict> verdict;
+        const std::size_t block = static_cast<std::size_t>(rate / 100);
+        for (std::size_t at = 0; at < samples.size() && !verdict; at += block)
+            verdict = check.feed(
+                std::span<const float>(samples).subspan(at, std::min(block, samples.size() - at)));
+        QVERIFY(verdict);
+        QCOMPARE(verdictLine(*verdict, targets->asked, targets->related), std::string("Richtig!"));
+    }
+
     void theVerdictIsSaidFromTheLowestWrongStringUp_data()
     {
         QTest::addColumn<QList<int>>("calls"); // per string, e' to E, as StringCall
@@ -442,6 +487,8 @@ private slots:
                         how.level = std::pow(10.0, dice.uniform(-1.5, -0.7));
                         how.snr = dice.uniform(30, 45);
                         how.preroll = dice.uniform(0.05, 0.3);
+                        // Half through the body, each way and each speed.
+                        how.body = variant % 4 == 1 || variant % 4 == 2;
                         ChordCheck check(targets->asked, targets->related, kRate);
                         const Heard heard = play(check, c.frets, how, dice);
                         QVERIFY2(heard.verdict,

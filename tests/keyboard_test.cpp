@@ -281,7 +281,7 @@ private slots:
             QStringList entries;
             for (const QAction *a : menu->actions())
                 entries << (a->isSeparator() ? QStringLiteral("--") : a->text());
-            QCOMPARE(entries, QStringList({"Stimmgerät", "--", "Linkshänder"}));
+            QCOMPARE(entries, QStringList({"Stimmgerät", "Akkord prüfen", "--", "Linkshänder"}));
             QVERIFY(menu->actions().front()->isCheckable());
             QVERIFY(!menu->actions().front()->isChecked());
             QCOMPARE(menu->actions().front()->shortcut(), QKeySequence(Qt::Key_S));

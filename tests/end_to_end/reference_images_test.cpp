@@ -14,8 +14,10 @@
 // offscreen cannot show is what a user's desktop brings: the program started
 // as a user starts it, a window manager, the desktop's scheme through qt6ct,
 // Qt's scaling of a real screen and the X server's own picture of the window.
+#include "chords/root_presets.h"
 #include "desktop_tools.h"
 #include "sound_server.h"
+#include "strum_samples.h"
 #include "ui/fretboard/fretboard_geometry.h"
 
 #include <QDir>
@@ -436,6 +438,39 @@ private slots:
         }
         keys({"Escape"});
         expect("start");
+        stop();
+    }
+
+    // The chord check on D: its listening mark after K, then the strings'
+    // marks for a right strum and for one without the d string, played from
+    // the program's own synthesis into a private sound server's microphone;
+    // the next click takes them away.
+    void chordCheck()
+    {
+        m_scale = 1;
+        SoundServer server;
+        QVERIFY2(server.start(QStringLiteral("microphone")), qPrintable(server.log()));
+        Recorder realTime; // keeps the null sink rendering in real time
+        QVERIFY(realTime.start(server));
+        start("light", {{"PULSE_SERVER", server.address()}});
+        keys({"d"});
+        expect("root-D");
+        const ChordDiagram d = basePreset(RootNote::D).diagram;
+        const std::pair<QByteArray, const char *> strums[] = {
+            {strumSamples(d), "check-right"},
+            {strumSamples(d, {GuitarString::D}), "check-d-silent"}};
+        for (const auto &[strum, state] : strums) {
+            keys({"k"});
+            expect("check-listening");
+            QVERIFY2(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000),
+                     "the check does not listen");
+            QProcess player;
+            QVERIFY(playInto(player, server, strum));
+            expect(state);
+            player.waitForFinished(10000);
+        }
+        click(desktop::rootButton('D'));
+        expect("root-D");
         stop();
     }
 

@@ -52,6 +52,14 @@ void FretboardView::setHand(board::Hand hand)
     showElements();
 }
 
+void FretboardView::setCheckMarks(const StringMarks &marks)
+{
+    if (marks == m_checkMarks)
+        return;
+    m_checkMarks = marks;
+    update();
+}
+
 void FretboardView::showElements()
 {
     m_elements = board::elementsOf(m_diagram, m_hand);
@@ -101,6 +109,7 @@ void FretboardView::paintEvent(QPaintEvent *)
     const DesktopColours desktop = desktopColours(palette());
     for (const board::Element &e : m_elements)
         paintElement(p, e, desktop);
+    paintCheckMarks(p, m_checkMarks, m_hand);
     if (hasFocus()) {
         // Around the string the keys would name, or the whole board before any.
         const QRect area = m_currentString

@@ -2,6 +2,7 @@
 
 #include "chords/chord_diagram.h"
 #include "ui/fretboard/board_model.h"
+#include "ui/fretboard/check_marks.h"
 
 #include <QFont>
 #include <QWidget>
@@ -27,6 +28,9 @@ public:
     // The designed board, or its mirror image for a left-handed player.
     void setHand(board::Hand hand);
     board::Hand hand() const { return m_hand; }
+    // A check's verdict at the strings' names; all None: none shown.
+    void setCheckMarks(const StringMarks &marks);
+    const StringMarks &checkMarks() const { return m_checkMarks; }
     // What is painted, bottom to top.
     const std::vector<board::Element> &elements() const { return m_elements; }
 
@@ -55,6 +59,7 @@ private:
     ChordDiagram m_diagram;
     board::Hand m_hand = board::Hand::Right;
     std::vector<board::Element> m_elements;
+    StringMarks m_checkMarks{};
     std::optional<GuitarString> m_pressedString;
     std::optional<GuitarString> m_currentString;
     QFont m_nameFont;

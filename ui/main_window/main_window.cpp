@@ -11,6 +11,7 @@
 #include "ui/label_layout.h"
 #include "ui/main_window/announcer.h"
 #include "ui/main_window/help_overlay.h"
+#include "ui/main_window/listening_mark.h"
 #include "ui/main_window/main_window_layout.h"
 #include "ui/main_window/mouse_focus_rule.h"
 #include "ui/main_window/shape_widget.h"
@@ -62,6 +63,7 @@ void MainWindow::buildLayout()
     buildList();
     buildHelpOverlay();
     buildTuner();
+    m_listeningMark = new ListeningMark(this);
     buildInfoButton();
     m_announcer = new Announcer(this);
 }
@@ -256,7 +258,7 @@ void MainWindow::buildShortcuts()
     connect(new QShortcut(Qt::Key_F1, this), &QShortcut::activated, this, &MainWindow::showHelp);
     connect(new QShortcut(Qt::Key_Escape, this), &QShortcut::activated, this, [this] {
         hideHelp();
-        setTunerOpen(false);
+        setListener(Listener::None);
     });
 
     // L in either case, wherever the focus is, as the root letters; the
@@ -272,6 +274,11 @@ void MainWindow::buildShortcuts()
     m_tunerAction->setShortcuts({QKeySequence(Qt::Key_S), QKeySequence(Qt::SHIFT | Qt::Key_S)});
     addAction(m_tunerAction);
     connect(m_tunerAction, &QAction::toggled, this, &MainWindow::setTunerOpen);
+    m_checkAction = new QAction(QStringLiteral("Akkord prüfen"), this);
+    m_checkAction->setCheckable(true);
+    m_checkAction->setShortcuts({QKeySequence(Qt::Key_K), QKeySequence(Qt::SHIFT | Qt::Key_K)});
+    addAction(m_checkAction);
+    connect(m_checkAction, &QAction::toggled, this, &MainWindow::setChecking);
     // Qt opens the context menu for the Menu key; Shift+F10 is the other
     // desktops' key for it. Both open it at the control with the focus.
     connect(new QShortcut(Qt::SHIFT | Qt::Key_F10, this), &QShortcut::activated, this, [this] {
@@ -295,7 +302,7 @@ void MainWindow::showContextMenu(QPoint globalPos)
     if (!m_contextMenu) {
         m_contextMenu = new QMenu(this);
         // What listens first, then how the board is drawn.
-        m_contextMenu->addActions({m_tunerAction});
+        m_contextMenu->addActions({m_tunerAction, m_checkAction});
         m_contextMenu->addSeparator();
         m_contextMenu->addActions({m_leftHandedAction});
     }
@@ -313,22 +320,35 @@ void MainWindow::setLeftHanded(bool leftHanded)
 
 bool MainWindow::isLeftHanded() const { return m_board->hand() == board::Hand::Left; }
 
-void MainWindow::setTunerOpen(bool open)
+// The tuner shows that it listens; the check has its small mark. The
+// actions' toggles find the window as it should be.
+void MainWindow::setListener(Listener listener)
 {
-    if (open == isTunerOpen())
+    if (listener == m_listener)
         return;
+    const bool tunerWasOpen = isTunerOpen();
+    m_listener = listener;
+    if (listener != Listener::Check)
+        m_check.reset();
     m_tuner->clear();
-    if (open) {
+    if (listener == Listener::Tuner)
         hideHelp();
-        m_tuner->show();
-    } else {
-        m_tuner->hide();
-    }
-    m_tunerAction->setChecked(open); // its toggle finds the tuner as it should be
-    emit tunerOpenChanged(open);
+    m_tuner->setVisible(listener == Listener::Tuner);
+    m_listeningMark->setVisible(listener == Listener::Check);
+    m_tunerAction->setChecked(listener == Listener::Tuner);
+    m_checkAction->setChecked(listener == Listener::Check);
+    if (tunerWasOpen != isTunerOpen())
+        emit tunerOpenChanged(isTunerOpen());
+    emit listenerChanged(listener);
 }
 
-bool MainWindow::isTunerOpen() const { return m_tuner->isVisibleTo(this); }
+void MainWindow::setTunerOpen(bool open)
+{
+    if (open != isTunerOpen())
+        setListener(open ? Listener::Tuner : Listener::None);
+}
+
+bool MainWindow::isTunerOpen() const { return m_listener == Listener::Tuner; }
 
 void MainWindow::showTunerReading(const std::optional<TunerReading> &reading)
 {
@@ -336,15 +356,84 @@ void MainWindow::showTunerReading(const std::optional<TunerReading> &reading)
         m_tuner->showReading(reading);
 }
 
+std::optional<CheckTargets> MainWindow::checkTargets() const
+{
+    if (!m_state.root || strumOf(shownDiagram(m_state)).empty())
+        return std::nullopt;
+    return checkTargetsFor(*m_state.root, m_state.chordRow.value_or(0));
+}
+
+void MainWindow::setChecking(bool on)
+{
+    if (on == (m_listener == Listener::Check))
+        return;
+    if (!on) {
+        setListener(Listener::None);
+        return;
+    }
+    m_check = checkTargets();
+    if (!m_check) {
+        m_checkAction->setChecked(false);
+        return;
+    }
+    // A new check starts from a clean board.
+    applyState(m_state.withHelp(false).withoutCheck());
+    const QString chord = fromUtf8(m_check->asked.name);
+    setListener(Listener::Check);
+    m_announcer->announce([chord] {
+        return Announcement{QStringLiteral("Hört zu: spiel %1").arg(chord), {}};
+    });
+}
+
+namespace {
+
+StringMarks marksOf(const ChordVerdict &verdict)
+{
+    StringMarks marks{};
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        switch (verdict.strings[i]) {
+        case StringCall::Right: marks[i] = StringMark::Right; break;
+        case StringCall::NotJudged: marks[i] = StringMark::None; break;
+        default: marks[i] = StringMark::Wrong; break;
+        }
+    }
+    return marks;
+}
+
+} // namespace
+
+void MainWindow::showVerdict(const ChordVerdict &verdict)
+{
+    if (m_listener != Listener::Check || !m_check)
+        return;
+    const CheckTargets check = *m_check;
+    setListener(Listener::None);
+    applyState(m_state.withCheck(
+        {fromUtf8(verdictLine(verdict, check.asked, check.related)), marksOf(verdict)}));
+    const QString words = fromUtf8(verdictInWords(verdict, check.asked, check.related));
+    m_announcer->announce([words] { return Announcement{words, {}}; });
+}
+
+// A click ends the check's listening and takes its verdict away; the tuner
+// stays open.
+void MainWindow::endCheck()
+{
+    if (m_listener == Listener::Check)
+        setListener(Listener::None);
+    if (m_state.check)
+        applyState(m_state.withoutCheck());
+}
+
 void MainWindow::selectRoot(RootNote root)
 {
-    setTunerOpen(false);
+    setListener(Listener::None);
     applyState(m_state.withRoot(root));
     m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
 }
 
 void MainWindow::showStringName(GuitarString string)
 {
+    endCheck();
     applyState(m_state.withString(string));
     m_announcer->announce([state = m_state] { return stringAnnouncement(state); });
 }
@@ -354,11 +443,15 @@ void MainWindow::playString(GuitarString string)
     emit soundRequested(strumOf(shownDiagram(m_state), string));
 }
 
-void MainWindow::playChord() { emit soundRequested(strumOf(shownDiagram(m_state))); }
+void MainWindow::playChord()
+{
+    endCheck();
+    emit soundRequested(strumOf(shownDiagram(m_state)));
+}
 
 void MainWindow::resetAll()
 {
-    setTunerOpen(false);
+    setListener(Listener::None);
     applyState(m_state.reset());
     m_announcer->announce(resetAnnouncement);
 }
@@ -366,7 +459,7 @@ void MainWindow::resetAll()
 // A row whose caption names no chord in its table only takes the highlight.
 void MainWindow::selectRow(int row)
 {
-    setTunerOpen(false);
+    setListener(Listener::None);
     applyState(m_state.withRow(row));
     if (m_state.chordRow == row)
         m_announcer->announce([state = m_state] { return chordAnnouncement(state); });
@@ -375,7 +468,7 @@ void MainWindow::selectRow(int row)
 // Over the board, until it or any other control is clicked.
 void MainWindow::showHelp()
 {
-    setTunerOpen(false);
+    setListener(Listener::None);
     applyState(m_state.withHelp(true));
     m_announcer->announce(helpAnnouncement);
 }
@@ -386,6 +479,7 @@ void MainWindow::hideHelp() { applyState(m_state.withHelp(false)); }
 // answers is of no concern to a beginner, so nothing is reported.
 void MainWindow::openHomePage()
 {
+    endCheck();
     hideHelp();
     QDesktopServices::openUrl(
         QUrl(QStringLiteral("http://") + QString::fromUtf8(settings::kHomePage)));
@@ -393,6 +487,7 @@ void MainWindow::openHomePage()
 
 void MainWindow::requestAbout()
 {
+    endCheck();
     hideHelp();
     emit aboutRequested();
 }
@@ -440,6 +535,9 @@ void MainWindow::applyState(const MainWindowState &next)
     }
     if (look.board != m_board->diagram())
         m_board->showDiagram(look.board);
+    m_board->setCheckMarks(look.checkMarks);
+    if (m_checkAction)
+        m_checkAction->setEnabled(checkTargets().has_value());
 
     applyLook(m_helpOverlay, look.helpOverlay);
     if (look.helpOverlay.text.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
+#include "sound/check_targets.h"
+#include "sound/chord_check.h"
 #include "sound/strum.h"
 #include "sound/tuner.h"
 #include "ui/main_window/main_window_model.h"
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <optional>
 
 class QAction;
@@ -22,6 +25,7 @@ class DesignButton;
 class DesignLabel;
 class FretboardView;
 class HelpOverlay;
+class ListeningMark;
 class TunerView;
 
 // The main window: a fixed-size panel of absolutely placed controls. What
@@ -67,6 +71,11 @@ public:
     // The context menu's entry "Linkshänder", checked while mirrored.
     QAction *leftHandedAction() const { return m_leftHandedAction; }
 
+    // What the microphone is for: one listener at a time, and the
+    // microphone open only while there is one. Opening one closes the other.
+    enum class Listener : std::uint8_t { None, Tuner, Check };
+    Listener listener() const { return m_listener; }
+
     // The tuner over the board, opened and closed by the key S or the
     // context menu's entry "Stimmgerät"; Escape and any root, row, reset or
     // help click close it. It listens only while open.
@@ -77,6 +86,20 @@ public:
     // What the tuner heard, shown while it is open; none: nothing clear.
     void showTunerReading(const std::optional<griffkompass::TunerReading> &reading);
 
+    // The chord on the board checked by ear: the key K or the context menu's
+    // entry "Akkord prüfen" starts listening for one strum, the same again,
+    // Escape, any click or a new root ends it. Offered only while the board
+    // shows a chord of the list.
+    void setChecking(bool on);
+    QAction *checkAction() const { return m_checkAction; }
+    // What the check listens for: the chord on the board and the others of
+    // its list; none on an empty board.
+    std::optional<CheckTargets> checkTargets() const;
+    // The strum's verdict, while the check listens: it ends listening, marks
+    // each string at its name, says it on the spoken line and tells screen
+    // readers all of it. The marks and the line go with the next click.
+    void showVerdict(const griffkompass::ChordVerdict &verdict);
+
 signals:
     // The Info button or the logo was clicked.
     void aboutRequested();
@@ -84,8 +107,11 @@ signals:
     void soundRequested(const griffkompass::Strum &strum);
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
-    // The tuner opened or closed: listen, or stop listening.
+    // The tuner opened or closed.
     void tunerOpenChanged(bool open);
+    // Start listening for this, or stop (None); what the check listens for
+    // is checkTargets() at that moment.
+    void listenerChanged(griffkompass::MainWindow::Listener listener);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -111,6 +137,8 @@ private:
     void requestAbout();
     void setLinkUnderlined(bool underlined);
     void showContextMenu(QPoint globalPos);
+    void setListener(Listener listener);
+    void endCheck();
 
     MainWindowState m_state;
     MainWindowLook m_look;
@@ -127,7 +155,11 @@ private:
     QAction *m_leftHandedAction = nullptr;
     QAction *m_tunerAction = nullptr;
     TunerView *m_tuner = nullptr;
-    QMenu *m_contextMenu = nullptr; // made at its first showing
+    QAction *m_checkAction = nullptr;
+    ListeningMark *m_listeningMark = nullptr;
+    Listener m_listener = Listener::None;
+    std::optional<CheckTargets> m_check; // while the check listens
+    QMenu *m_contextMenu = nullptr;      // made at its first showing
     std::array<DesignButton *, 7> m_rootButtons{};
     std::array<DesignButton *, kListRowCount> m_captions{};
     std::array<DesignLabel *, kListRowCount> m_hints{};

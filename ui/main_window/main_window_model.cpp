@@ -38,6 +38,8 @@ ShownChord shownChord(const MainWindowState &s)
 
 QString spokenLineOf(const MainWindowState &s)
 {
+    if (s.check)
+        return s.check->line;
     if (s.string)
         return fromUtf8(lookOf(*s.string).name) + QStringLiteral(" - Saite");
     return fromUtf8(shownChord(s).spoken);
@@ -78,7 +80,7 @@ MainWindowState MainWindowState::withRoot(RootNote r) const
 
 MainWindowState MainWindowState::withRow(int i) const
 {
-    MainWindowState next = *this;
+    MainWindowState next = withoutCheck();
     next.helpShown = false;
     next.row = i;
     if (lookup(i, captionOf(*this, i))) {
@@ -90,7 +92,7 @@ MainWindowState MainWindowState::withRow(int i) const
 
 MainWindowState MainWindowState::withString(GuitarString s) const
 {
-    MainWindowState next = *this;
+    MainWindowState next = withoutCheck();
     next.helpShown = false;
     next.string = s;
     return next;
@@ -98,8 +100,23 @@ MainWindowState MainWindowState::withString(GuitarString s) const
 
 MainWindowState MainWindowState::withHelp(bool shown) const
 {
-    MainWindowState next = *this;
+    MainWindowState next = shown ? withoutCheck() : *this;
     next.helpShown = shown;
+    return next;
+}
+
+MainWindowState MainWindowState::withCheck(CheckResult result) const
+{
+    MainWindowState next = *this;
+    next.helpShown = false;
+    next.check = std::move(result);
+    return next;
+}
+
+MainWindowState MainWindowState::withoutCheck() const
+{
+    MainWindowState next = *this;
+    next.check.reset();
     return next;
 }
 
@@ -117,6 +134,8 @@ MainWindowLook lookOf(const MainWindowState &state)
         strumOf(shownDiagram(state)).empty() ? QString() : QString::fromUtf8(layout::kChordNameTip);
     look.spokenLine.text = spokenLineOf(state);
     look.board = chord.diagram;
+    if (state.check)
+        look.checkMarks = state.check->marks;
 
     for (RootNote r : kAllRoots) {
         const auto &place = layout::kRootButtons[static_cast<std::size_t>(r)];

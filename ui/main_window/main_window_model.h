@@ -4,6 +4,7 @@
 #include "chords/guitar_string.h"
 #include "chords/root_presets.h"
 #include "ui/design_colours.h"
+#include "ui/fretboard/check_marks.h"
 
 #include <QString>
 
@@ -17,6 +18,16 @@
 // words from here.
 namespace griffkompass {
 
+// A check's verdict as the window shows it: a line in place of the spoken
+// line, and a mark at each string's name.
+struct CheckResult
+{
+    QString line;
+    StringMarks marks{};
+
+    bool operator==(const CheckResult &) const = default;
+};
+
 struct MainWindowState
 {
     std::optional<RootNote> root; // whose chords the list shows
@@ -24,10 +35,12 @@ struct MainWindowState
     std::optional<int> chordRow;  // the row whose chord is on show; none: the root's base chord
     std::optional<GuitarString> string; // named in place of the chord's name and spoken line
     bool helpShown = false;
+    std::optional<CheckResult> check; // until the next click
 
     bool operator==(const MainWindowState &) const = default;
 
-    // Every transition but showing the help hides it.
+    // Every transition but showing the help hides it; every one but hiding
+    // the help and showing a check's verdict drops the verdict.
     MainWindowState withRoot(RootNote r) const;
     // The row's chord is the one its caption names in the row's own table; a
     // caption without an entry there only moves the highlight.
@@ -35,6 +48,8 @@ struct MainWindowState
     MainWindowState withString(GuitarString s) const;
     MainWindowState reset() const { return {}; }
     MainWindowState withHelp(bool shown) const;
+    MainWindowState withCheck(CheckResult result) const;
+    MainWindowState withoutCheck() const;
 };
 
 // What a text control shows: its text, its fill (none: it draws only its
@@ -61,6 +76,7 @@ struct MainWindowLook
     std::array<ControlLook, kListRowCount> hints;
     ControlLook helpOverlay; // shown while its text is not empty
     ChordDiagram board;
+    StringMarks checkMarks{};
 
     bool operator==(const MainWindowLook &) const = default;
 };

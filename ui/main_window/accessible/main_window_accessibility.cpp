@@ -11,6 +11,7 @@
 #include "ui/main_window/accessible/main_window_accessible.h"
 #include "ui/main_window/accessible/tuner_accessible.h"
 #include "ui/main_window/announcer.h"
+#include "ui/main_window/listening_mark.h"
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/tuner_view.h"
 
@@ -31,6 +32,9 @@ QAccessibleInterface *interfaceFor(const QString &className, QObject *object)
         return new FretboardAccessible(static_cast<FretboardView *>(object));
     if (isAccessibleClass<TunerView>(className))
         return new TunerAccessible(static_cast<TunerView *>(object));
+    // A picture, named by what it says: the program listens.
+    if (isAccessibleClass<ListeningMark>(className))
+        return new QAccessibleWidget(static_cast<ListeningMark *>(object), QAccessible::Graphic);
     if (isAccessibleClass<Announcer>(className))
         return new AnnouncerAccessible(static_cast<Announcer *>(object));
     return nullptr;
