@@ -106,6 +106,7 @@ private:
                 m_renderer.render(std::move(sound->render), m_rate);
             } else {
                 m_renderer.cancel();
+                takeBackQueued();
                 m_mixer->fadeOut();
             }
         }
@@ -388,15 +389,16 @@ private:
     // Writes what the stream takes now; false when it takes no more.
     bool write()
     {
-        if (!m_mixer->sounding())
+        // What is taken back is written anew at once, whatever the stream
+        // asks for (silence where the sound ends sooner): the server must
+        // have it before it reads there.
+        const auto overwrite = std::size_t(m_takenBack + m_overwriting);
+        if (!m_mixer->sounding() && overwrite == 0)
             return false;
         std::size_t bytes = pa_stream_writable_size(m_output);
         if (bytes == std::size_t(-1))
             return false;
-        // What is taken back is written anew at once, whatever the stream
-        // asks for: until then, the old sound's tail is still queued there.
-        bytes = std::max(bytes, std::size_t(m_takenBack + m_overwriting));
-        bytes = std::min(bytes, m_mixer->remaining() * sizeof(float));
+        bytes = std::max(std::min(bytes, m_mixer->remaining() * sizeof(float)), overwrite);
         bytes -= bytes % sizeof(float);
         if (bytes == 0)
             return false;
@@ -631,7 +633,7 @@ private:
     std::int64_t m_written = 0;       // bytes written to the stream
     std::int64_t m_soundStartsAt = 0; // where in them the newest sound begins
     std::int64_t m_takenBack = 0;     // bytes to write anew before the write index
-    std::int64_t m_overwriting = 0;   // bytes of the old tail still queued past it
+    std::int64_t m_overwriting = 0;   // bytes taken back not yet written anew
     std::int64_t m_grantedUs = 0;
 
     SoundLink::Consumer m_consumer;
