@@ -33,10 +33,9 @@ using std::chrono::milliseconds;
 // takes that long to ask a new stream for more.
 constexpr milliseconds kPatience{5000};
 // The output buffer asked for at first; the server may grant more. Each gap
-// while a sound plays doubles it, up to the longest. A new sound does not
-// wait behind it (it overwrites what is queued), so it is as long as a
-// loaded 2-core machine needs to play without gaps; PipeWire's Pulse server
-// seldom tells of a gap, so it is not found as it plays.
+// while a sound plays doubles it, up to the longest (PipeWire's Pulse server
+// seldom tells of one). It is long, as a loaded machine starves short ones,
+// and a new sound does not wait behind it: it overwrites what is queued.
 constexpr pa_usec_t kBufferUs = 80000;
 constexpr pa_usec_t kLongestBufferUs = 160000;
 // Input blocks are handed on at most this long.
