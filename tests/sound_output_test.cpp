@@ -6,6 +6,7 @@
 // (Gaps on a loaded machine over a minute are the gap bench's to count.)
 // Built beside the program, where the sound module is found.
 #include "platform/sound_output.h"
+#include "sound_analysis.h"
 #include "sound_server.h"
 
 #include <QSignalSpy>
@@ -37,19 +38,6 @@ std::pair<float, qint64> largestStep(const std::vector<float> &recorded)
         if (const float step = std::abs(recorded[i] - recorded[i - 1]); step > largest.first)
             largest = {step, qint64(i)};
     return largest;
-}
-
-// Where near silence (below -80 dB) lasts 2 ms or more: a gap, where the
-// stream ran dry; -1 where there is none.
-qint64 firstGap(const std::vector<float> &recorded, int rate)
-{
-    qint64 run = 0;
-    for (std::size_t i = 0; i < recorded.size(); ++i) {
-        run = std::abs(recorded[i]) < 1e-4f ? run + 1 : 0;
-        if (run == rate / 500)
-            return qint64(i) - run + 1;
-    }
-    return -1;
 }
 
 } // namespace
@@ -103,7 +91,7 @@ private slots:
         const std::vector<float> sounding(first, last);
         QVERIFY2(sounding.size() > std::size_t(kRate),
                  qPrintable(QString::number(sounding.size())));
-        const qint64 gap = firstGap(sounding, kRate);
+        const long gap = firstGap(sounding, kRate);
         QVERIFY2(gap < 0,
                  qPrintable(QStringLiteral("a gap at %1 ms").arg(double(gap) * 1000 / kRate)));
         const auto [step, at] = largestStep(sounding);
