@@ -125,6 +125,22 @@ private:
     double binWidth_ = 1;
 };
 
+// Where near silence (below -80 dB) lasts 2 ms or more before the sound
+// last stands above -40 dB: a gap, where the stream ran dry; -1 where there
+// is none.
+inline long firstGap(const std::vector<float> &recorded, int rate)
+{
+    const auto sounding = [](float s) { return std::abs(s) >= 0.01f; };
+    const auto end = std::find_if(recorded.rbegin(), recorded.rend(), sounding).base();
+    long run = 0;
+    for (std::size_t i = 0; i < std::size_t(end - recorded.begin()); ++i) {
+        run = std::abs(recorded[i]) < 1e-4f ? run + 1 : 0;
+        if (run == rate / 500)
+            return long(i) - run + 1;
+    }
+    return -1;
+}
+
 // The time at which a note's band first reaches half its loudest, through a
 // 150 ms Hann window moved in 1 ms steps over the first 0.8 s, from a window's
 // length of silence before the start on. Only differences are meaningful.

@@ -25,6 +25,15 @@ std::vector<float> drain(SoundMixer &mixer)
     return out;
 }
 
+// A sine of `length` frames at 0.8, `step` radians a frame.
+std::vector<float> sine(std::size_t length, float step)
+{
+    std::vector<float> out(length);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = std::sin(float(i) * step) * 0.8f;
+    return out;
+}
+
 } // namespace
 
 class SoundMixerTest : public QObject
@@ -82,6 +91,58 @@ private slots:
                             [](float s) { return s == 0.0f; }));
         QCOMPARE(out.size(),
                  stop ? silentFrom : std::size_t(ringing) + 50 * (replacements - 1) + 1000);
+    }
+
+    // What is taken back is mixed anew exactly as before, a fade that had
+    // ended in it included: the stream's queued tail is overwritten with it,
+    // and any difference would be a click where the two join.
+    void rewoundMixRepeats_data()
+    {
+        QTest::addColumn<int>("before"); // frames mixed before a replacement
+        QTest::addColumn<int>("after");  // and after it
+        QTest::addColumn<int>("rewind");
+        QTest::newRow("within one sound") << 1000 << 0 << 300;
+        QTest::newRow("into a fade") << 500 << 100 << 250;
+        QTest::newRow("past a fade's end") << 500 << 400 << 380;
+        QTest::newRow("past the replacement") << 500 << 400 << 450;
+    }
+
+    void rewoundMixRepeats()
+    {
+        QFETCH(int, before);
+        QFETCH(int, after);
+        QFETCH(int, rewind);
+        SoundMixer mixer(kFade, 1000);
+        mixer.replace(sine(5000, 0.01f));
+        std::vector<float> out(static_cast<std::size_t>(before));
+        mixer.mix(out);
+        if (after > 0) {
+            mixer.replace(sine(5000, 0.03f));
+            std::vector<float> more(static_cast<std::size_t>(after));
+            mixer.mix(more);
+            out.insert(out.end(), more.begin(), more.end());
+        }
+        mixer.rewind(static_cast<std::size_t>(rewind));
+        std::vector<float> again(static_cast<std::size_t>(rewind));
+        mixer.mix(again);
+        QCOMPARE(again, std::vector<float>(out.end() - rewind, out.end()));
+    }
+
+    // A new sound after a rewind starts where the mix was taken back to, the
+    // old one fading from there.
+    void newSoundAfterRewindStartsThere()
+    {
+        SoundMixer mixer(kFade, 1000);
+        const std::vector<float> old = sine(5000, 0.01f);
+        mixer.replace(old);
+        std::vector<float> played(1000);
+        mixer.mix(played);
+        mixer.rewind(200);
+        mixer.replace(std::vector<float>(1000, 0.0f));
+        std::vector<float> out(2);
+        mixer.mix(out);
+        QCOMPARE(out[0], old[800] * float(kFade) / float(kFade + 1));
+        QCOMPARE(out[1], old[801] * float(kFade - 1) / float(kFade + 1));
     }
 
     // With nothing ringing the new sound comes through sample for sample.

@@ -33,14 +33,19 @@ using std::chrono::milliseconds;
 // takes that long to ask a new stream for more.
 constexpr milliseconds kPatience{5000};
 // The output buffer asked for at first; the server may grant more. Each gap
-// while a sound plays doubles it, up to the longest: the smallest buffer
-// that plays without gaps on this machine, found as it plays.
-constexpr pa_usec_t kBufferUs = 10000;
-constexpr pa_usec_t kLongestBufferUs = 80000;
+// while a sound plays doubles it, up to the longest (PipeWire's Pulse server
+// seldom tells of one). It is long, as a loaded machine starves short ones,
+// and a new sound does not wait behind it: it overwrites what is queued.
+constexpr pa_usec_t kBufferUs = 80000;
+constexpr pa_usec_t kLongestBufferUs = 160000;
 // Input blocks are handed on at most this long.
 constexpr int kBlocksPerSecond = 100;
 // A replaced sound falls silent within this.
 constexpr int kFadeBlocksPerSecond = 200; // 5 ms
+// A new sound overwrites what is queued of the old one, but for this much
+// ahead of where the sink reads, which the server may read meanwhile.
+constexpr pa_usec_t kKeptUs = 25000;
+constexpr pa_usec_t kRequestUs = 10000;
 
 class PulseEngine
 {
@@ -100,6 +105,7 @@ private:
                 m_renderer.render(std::move(sound->render), m_rate);
             } else {
                 m_renderer.cancel();
+                takeBackQueued();
                 m_mixer->fadeOut();
             }
         }
@@ -188,7 +194,8 @@ private:
     void setRate(int rate)
     {
         m_rate = rate > 0 ? rate : 48000;
-        m_mixer.emplace(std::size_t(m_rate / kFadeBlocksPerSecond));
+        m_mixer.emplace(std::size_t(m_rate / kFadeBlocksPerSecond),
+                        std::size_t(pa_usec_t(m_rate) * kLongestBufferUs * 2 / PA_USEC_PER_SEC));
     }
 
     void dropConnection()
@@ -289,7 +296,9 @@ private:
         attr.maxlength = std::uint32_t(-1);
         attr.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUs, &format));
         attr.prebuf = std::uint32_t(-1);
-        attr.minreq = std::uint32_t(-1);
+        // Asked for more in small steps: the server then reads the stream in
+        // small steps too, and little beyond what it reports as read.
+        attr.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUs, &format));
         attr.fragsize = std::uint32_t(-1);
         return attr;
     }
@@ -305,7 +314,7 @@ private:
         pa_stream_unref(m_output);
         m_output = nullptr;
         m_outputReady = false;
-        m_written = m_soundStartsAt = 0;
+        m_written = m_soundStartsAt = m_takenBack = m_overwriting = 0;
         m_corked = false;
     }
 
@@ -379,20 +388,28 @@ private:
     // Writes what the stream takes now; false when it takes no more.
     bool write()
     {
-        if (!m_mixer->sounding())
+        // What is taken back is written anew at once, whatever the stream
+        // asks for (silence where the sound ends sooner): the server must
+        // have it before it reads there.
+        const auto overwrite = std::size_t(m_takenBack + m_overwriting);
+        if (!m_mixer->sounding() && overwrite == 0)
             return false;
         std::size_t bytes = pa_stream_writable_size(m_output);
         if (bytes == std::size_t(-1))
             return false;
-        bytes = std::min(bytes, m_mixer->remaining() * sizeof(float));
+        bytes = std::max(std::min(bytes, m_mixer->remaining() * sizeof(float)), overwrite);
         bytes -= bytes % sizeof(float);
         if (bytes == 0)
             return false;
         const bool first = std::exchange(m_freshSound, false);
         SoundLink::Start start;
+        const std::int64_t back = std::exchange(m_takenBack, 0);
         if (first) {
             start.latencyUs = latencyOfNextSample();
-            m_soundStartsAt = m_written;
+            const pa_sample_spec format = sampleFormat();
+            if (start.latencyUs >= 0)
+                start.latencyUs -= std::int64_t(pa_bytes_to_usec(std::uint64_t(back), &format));
+            m_soundStartsAt = m_written - back;
         }
         void *buffer = nullptr;
         if (pa_stream_begin_write(m_output, &buffer, &bytes) < 0 || !buffer) {
@@ -401,11 +418,12 @@ private:
         }
         bytes -= bytes % sizeof(float);
         m_mixer->mix({static_cast<float *>(buffer), bytes / sizeof(float)});
-        if (pa_stream_write(m_output, buffer, bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+        if (pa_stream_write(m_output, buffer, bytes, nullptr, -back, PA_SEEK_RELATIVE) < 0) {
             m_broken = true;
             return false;
         }
-        m_written += std::int64_t(bytes);
+        m_written += std::int64_t(bytes) - back;
+        m_overwriting = std::max<std::int64_t>(m_overwriting + back - std::int64_t(bytes), 0);
         if (m_corked) {
             m_corked = false;
             if (pa_operation *o = pa_stream_cork(m_output, 0, nullptr, nullptr))
@@ -435,6 +453,30 @@ private:
         // Nothing is queued: the next sample waits only for the sink.
         const pa_timing_info *timing = pa_stream_get_timing_info(m_output);
         return timing ? std::int64_t(timing->sink_usec) : -1;
+    }
+
+    // A new sound need not wait behind what is queued of the old one: the
+    // queue's tail is taken back, to be overwritten by the old sound fading
+    // under the new one, all but what the sink holds or may read meanwhile.
+    void takeBackQueued()
+    {
+        if (!m_output || !m_outputReady || m_corked || m_takenBack > 0 || m_overwriting > 0)
+            return;
+        pa_usec_t usec = 0;
+        int negative = 0;
+        const pa_timing_info *timing = pa_stream_get_timing_info(m_output);
+        if (!timing || pa_stream_get_latency(m_output, &usec, &negative) < 0 || negative ||
+            usec <= timing->sink_usec + kKeptUs)
+            return;
+        const pa_sample_spec format = sampleFormat();
+        std::int64_t bytes =
+            std::int64_t(pa_usec_to_bytes(usec - timing->sink_usec - kKeptUs, &format));
+        bytes = std::min({bytes, m_written, std::int64_t(m_mixer->rewindable() * sizeof(float))});
+        bytes -= bytes % std::int64_t(sizeof(float));
+        if (bytes <= 0)
+            return;
+        m_mixer->rewind(std::size_t(bytes) / sizeof(float));
+        m_takenBack = bytes;
     }
 
     // --- input ---
@@ -539,6 +581,7 @@ private:
     {
         auto *e = static_cast<PulseEngine *>(self);
         if (auto samples = e->m_renderer.take(); samples && e->m_mixer) {
+            e->takeBackQueued();
             e->m_mixer->replace(std::move(*samples));
             e->m_freshSound = true;
         }
@@ -588,6 +631,8 @@ private:
     pa_usec_t m_bufferUs = kBufferUs;
     std::int64_t m_written = 0;       // bytes written to the stream
     std::int64_t m_soundStartsAt = 0; // where in them the newest sound begins
+    std::int64_t m_takenBack = 0;     // bytes to write anew before the write index
+    std::int64_t m_overwriting = 0;   // bytes taken back not yet written anew
     std::int64_t m_grantedUs = 0;
 
     SoundLink::Consumer m_consumer;

@@ -5,48 +5,62 @@
 
 namespace griffkompass {
 
+std::size_t SoundMixer::Voice::end(std::size_t fadeFrames) const
+{
+    const std::size_t own = startsAt + samples.size();
+    return fadesAt ? std::min(own, *fadesAt + fadeFrames) : own;
+}
+
 void SoundMixer::replace(std::vector<float> samples)
 {
     fadeOut();
-    m_current = Voice{std::move(samples)};
+    m_current = Voice{std::move(samples), m_at, std::nullopt};
 }
 
 // A sound not yet begun is dropped: there is nothing to fade.
 void SoundMixer::fadeOut()
 {
-    if (m_current.at > 0 && m_current.at < m_current.samples.size() && m_fadeFrames > 0) {
-        m_current.fadeLeft = m_fadeFrames;
-        m_fading.push_back(std::move(m_current));
+    if (m_current && m_at > m_current->startsAt && m_at < m_current->end(m_fadeFrames) &&
+        m_fadeFrames > 0) {
+        m_current->fadesAt = m_at;
+        m_fading.push_back(std::move(*m_current));
     }
-    m_current = {};
+    m_current.reset();
 }
+
+// The voices stay where they are on the time line: only the mix goes back.
+void SoundMixer::rewind(std::size_t frames) { m_at -= std::min({frames, m_rewindFrames, m_at}); }
 
 std::size_t SoundMixer::remaining() const
 {
-    std::size_t left = m_current.samples.size() - m_current.at;
+    std::size_t end = m_current ? m_current->end(m_fadeFrames) : 0;
     for (const Voice &v : m_fading)
-        left = std::max(left, std::min(v.fadeLeft, v.samples.size() - v.at));
-    return left;
+        end = std::max(end, v.end(m_fadeFrames));
+    return end > m_at ? end - m_at : 0;
 }
 
 void SoundMixer::mix(std::span<float> out)
 {
     std::ranges::fill(out, 0.0f);
-    const std::size_t own = std::min(out.size(), m_current.samples.size() - m_current.at);
-    std::copy_n(m_current.samples.begin() + std::ptrdiff_t(m_current.at), own, out.begin());
-    m_current.at += own;
-    // Each fading sound falls linearly from where its gain stands to zero.
-    for (Voice &v : m_fading) {
-        const std::size_t n = std::min({out.size(), v.samples.size() - v.at, v.fadeLeft});
-        for (std::size_t i = 0; i < n; ++i) {
-            const float gain = float(v.fadeLeft - i) / float(m_fadeFrames + 1);
-            out[i] += v.samples[v.at + i] * gain;
+    const auto add = [&](const Voice &v) {
+        const std::size_t from = std::max(m_at, v.startsAt);
+        const std::size_t to = std::min(m_at + out.size(), v.end(m_fadeFrames));
+        for (std::size_t t = from; t < to; ++t) {
+            float s = v.samples[t - v.startsAt];
+            // A fading sound falls linearly from full strength to zero.
+            if (v.fadesAt && t >= *v.fadesAt)
+                s *= float(m_fadeFrames - (t - *v.fadesAt)) / float(m_fadeFrames + 1);
+            out[t - m_at] += s;
         }
-        v.at += n;
-        v.fadeLeft -= n;
-    }
+    };
+    if (m_current)
+        add(*m_current);
+    for (const Voice &v : m_fading)
+        add(v);
+    m_at += out.size();
+    // Kept while a rewind may still reach them.
     std::erase_if(m_fading,
-                  [](const Voice &v) { return v.fadeLeft == 0 || v.at >= v.samples.size(); });
+                  [&](const Voice &v) { return v.end(m_fadeFrames) + m_rewindFrames <= m_at; });
     for (float &s : out)
         s = std::clamp(s, -1.0f, 1.0f);
 }

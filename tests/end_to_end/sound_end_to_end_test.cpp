@@ -176,6 +176,9 @@ private slots:
         QVERIFY2(start != sound.end(), "nothing was recorded");
         sound.erase(sound.begin(), start);
         sound.resize(std::size_t(2.4 * kRate));
+        // A gap, where the stream ran dry, would smear every peak below.
+        const double gapAt = double(firstGap(sound, kRate)) * 1000 / kRate;
+        QVERIFY2(gapAt < 0, qPrintable(QStringLiteral("the chord has a gap at %1 ms").arg(gapAt)));
 
         const Spectrum spectrum(sound, kRate);
         const QList<Spectrum::Peak> peaks = strongestPeaks(spectrum, 70.0, 1000.0);

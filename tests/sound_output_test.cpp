@@ -1,0 +1,107 @@
+// What the sound engine plays, recorded where it plays: a private sound
+// server's null sink, whose monitor this test records. A new sound that
+// replaces a ringing one, however soon, comes in without a click: the old one
+// goes on where it stood and fades under the new one, with no gap and no
+// jump, wherever the engine starts the new sound in what it has queued.
+// (Gaps on a loaded machine over a minute are the gap bench's to count.)
+// Built beside the program, where the sound module is found.
+#include "platform/sound_output.h"
+#include "sound_analysis.h"
+#include "sound_server.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <numbers>
+
+using namespace griffkompass;
+using namespace griffkompass::testing;
+
+namespace {
+
+// A sine from its zero crossing, steady at `amplitude`, for `seconds`: no
+// step of its own larger than its slope.
+std::vector<float> sine(double hertz, double amplitude, double seconds, int rate)
+{
+    std::vector<float> out(std::size_t(seconds * rate));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = float(amplitude * std::sin(2 * std::numbers::pi * hertz * double(i) / rate));
+    return out;
+}
+
+// The largest step from one recorded sample to the next, and where.
+std::pair<float, qint64> largestStep(const std::vector<float> &recorded)
+{
+    std::pair<float, qint64> largest{0.0f, 0};
+    for (std::size_t i = 1; i < recorded.size(); ++i)
+        if (const float step = std::abs(recorded[i] - recorded[i - 1]); step > largest.first)
+            largest = {step, qint64(i)};
+    return largest;
+}
+
+} // namespace
+
+class SoundOutputTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Sounds replaced one after another while they ring, a few times each
+    // time the engine has settled: a 50 Hz sine by a 70 Hz one and back.
+    // Each changes by at most 0.005 from sample to sample, the fade by 0.5 /
+    // 240 more; a click, a gap or a sound cut off where it stood changes by
+    // far more.
+    void replacedSoundsJoinWithoutClicks()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+        Recorder recorder;
+        QVERIFY(recorder.start(server));
+        SoundOutput sound;
+        QSignalSpy started(&sound, &SoundOutput::started);
+
+        constexpr int kRate = Recorder::kRate;
+        const qint64 from = recorder.samples();
+        for (int i = 0; i < 6; ++i) {
+            const double hertz = i % 2 ? 70 : 50;
+            sound.play([hertz](int rate) { return sine(hertz, 0.5, 3, rate); });
+            QVERIFY(started.wait(20000));
+            QVERIFY(recorder.waitForSound(from));
+            // Some 200 ms of it, as the recording tells.
+            const qint64 now = recorder.samples();
+            QVERIFY(recorder.waitFor(now + kRate / 5));
+        }
+        sound.stop();
+        // Until it has faded out and a moment of silence has followed.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto tail =
+                    recorder.between(recorder.samples() - kRate / 10, recorder.samples());
+                return std::ranges::all_of(tail, [](float s) { return s == 0.0f; });
+            },
+            20000));
+
+        std::vector<float> heard = recorder.between(from, recorder.samples());
+        const auto loud = [](float s) { return std::abs(s) > 0.01f; };
+        const auto first = std::ranges::find_if(heard, loud);
+        const auto last = std::ranges::find_if(heard.rbegin(), heard.rend(), loud).base();
+        QVERIFY(first < last);
+        const std::vector<float> sounding(first, last);
+        QVERIFY2(sounding.size() > std::size_t(kRate),
+                 qPrintable(QString::number(sounding.size())));
+        const long gap = firstGap(sounding, kRate);
+        QVERIFY2(gap < 0,
+                 qPrintable(QStringLiteral("a gap at %1 ms").arg(double(gap) * 1000 / kRate)));
+        const auto [step, at] = largestStep(sounding);
+        QVERIFY2(
+            step < 0.02f,
+            qPrintable(
+                QStringLiteral("a step of %1 at %2 ms").arg(step).arg(double(at) * 1000 / kRate)));
+    }
+};
+
+QTEST_GUILESS_MAIN(SoundOutputTest)
+
+#include "sound_output_test.moc"
