@@ -105,6 +105,7 @@ private:
                 m_renderer.render(std::move(sound->render), m_rate);
             } else {
                 m_renderer.cancel();
+                m_arriving.reset();
                 takeBackQueued();
                 m_mixer->fadeOut();
             }
@@ -310,6 +311,17 @@ private:
         pa_stream_set_state_callback(m_output, nullptr, nullptr);
         pa_stream_set_write_callback(m_output, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_output, nullptr, nullptr);
+        if (m_timingAsked) {
+            pa_operation_cancel(m_timingAsked);
+            pa_operation_unref(std::exchange(m_timingAsked, nullptr));
+        }
+        // Nothing is queued any more: what waited for the timing starts the
+        // next stream.
+        if (m_arriving && m_mixer) {
+            m_mixer->replace(std::move(*m_arriving));
+            m_freshSound = true;
+        }
+        m_arriving.reset();
         pa_stream_disconnect(m_output);
         pa_stream_unref(m_output);
         m_output = nullptr;
@@ -576,15 +588,43 @@ private:
         }
     }
 
-    // The new sound's samples are made: it replaces what rings.
+    // The new sound's samples are made: it replaces what rings. Where it
+    // overwrites what is queued, only after the server has told afresh how
+    // far it has read: PipeWire's Pulse server reads ahead of what was last
+    // told by more than the margin, and overwriting what it has read leaves
+    // a gap.
     static void onRendered(pa_mainloop_api *, pa_io_event *, int, pa_io_event_flags_t, void *self)
     {
         auto *e = static_cast<PulseEngine *>(self);
-        if (auto samples = e->m_renderer.take(); samples && e->m_mixer) {
-            e->takeBackQueued();
-            e->m_mixer->replace(std::move(*samples));
-            e->m_freshSound = true;
-        }
+        auto samples = e->m_renderer.take();
+        if (!samples || !e->m_mixer)
+            return;
+        e->m_arriving = std::move(samples);
+        if (e->m_timingAsked)
+            return;
+        if (e->m_output && e->m_outputReady && !e->m_corked && e->m_mixer->sounding())
+            e->m_timingAsked =
+                pa_stream_update_timing_info(e->m_output, &PulseEngine::onFreshTiming, e);
+        if (!e->m_timingAsked)
+            e->placeArriving();
+    }
+
+    static void onFreshTiming(pa_stream *, int, void *self)
+    {
+        auto *e = static_cast<PulseEngine *>(self);
+        e->heardNow();
+        pa_operation_unref(std::exchange(e->m_timingAsked, nullptr));
+        e->placeArriving();
+    }
+
+    void placeArriving()
+    {
+        if (!m_arriving)
+            return;
+        takeBackQueued();
+        m_mixer->replace(std::move(*m_arriving));
+        m_arriving.reset();
+        m_freshSound = true;
     }
 
     // --- telling ---
@@ -628,6 +668,8 @@ private:
     bool m_outputReady = false;
     bool m_corked = false;
     bool m_freshSound = false;
+    std::optional<std::vector<float>> m_arriving; // made, waiting for the server's timing
+    pa_operation *m_timingAsked = nullptr;
     pa_usec_t m_bufferUs = kBufferUs;
     std::int64_t m_written = 0;       // bytes written to the stream
     std::int64_t m_soundStartsAt = 0; // where in them the newest sound begins
