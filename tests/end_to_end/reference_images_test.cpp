@@ -426,12 +426,7 @@ private slots:
                                                          {0.0, "tuner-in-tune"}};
         for (const auto &[cents, state] : tones) {
             QProcess player;
-            player.start("pacat",
-                         {"-s", server.address(), "-d", "recorded", "--playback", "--raw",
-                          "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=50"});
-            QVERIFY(player.waitForStarted());
-            player.write(steadyTone(110.0 * std::exp2(cents / 1200.0), 25));
-            player.closeWriteChannel();
+            QVERIFY(playInto(player, server, steadyTone(110.0 * std::exp2(cents / 1200.0), 25)));
             expect(state);
             player.kill();
             player.waitForFinished();
