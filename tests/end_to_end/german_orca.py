@@ -90,6 +90,7 @@ class GermanOrca:
         self.log = os.path.join(logs, "speech-dispatcher.log")
         self.speechd = subprocess.Popen(["speech-dispatcher", "-s", "-t", "0", "-C", config,
                                          "-L", logs, "-l", "5"], env=self.env,
+                                        start_new_session=True,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.work, "orca")],
                                      env=self.env, start_new_session=True,
@@ -136,8 +137,16 @@ class GermanOrca:
             self.orca.wait(timeout=20)
             self.orca = None
         if self.speechd is not None:
-            self.speechd.terminate()
-            self.speechd.wait(timeout=20)
+            # With its output modules; on a loaded machine it may take longer
+            # than a test waits to end by itself.
+            try:
+                os.killpg(self.speechd.pid, signal.SIGTERM)
+                self.speechd.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.speechd.pid, signal.SIGKILL)
+                self.speechd.wait(timeout=20)
+            except ProcessLookupError:
+                pass
             self.speechd = None
         shutil.rmtree(self.work, ignore_errors=True)
 
