@@ -3,6 +3,10 @@
 # running need (tools/debian-packages-run), `make test` also what the tests
 # add (tools/debian-packages-test).
 JOBS ?= $(shell nproc)
+# Most tests wait on a display, a sound server or a screen reader rather than
+# compute: with as many at once as there are cores, the cores stood idle
+# about half the time.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 # Ninja where it is installed (the package lists bring it), which starts less
 # and checks less than Make; a build folder keeps the generator it was first
 # configured with.
@@ -36,14 +40,14 @@ package: deps-run
 
 # Every test, then every test again under the sanitizers.
 test: build
-	@ctest --preset dev -j $(JOBS)
+	@ctest --preset dev -j $(TEST_JOBS)
 	@$(MAKE) --no-print-directory asan
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
 	@$(CONFIGURE) --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
-	@ctest --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(TEST_JOBS)
 
 format:
 	@tools/format

@@ -118,3 +118,5 @@ SoundLink &SoundOutput::link(bool forInput)
 }
 
 } // namespace griffkompass
+
+#include "moc_sound_output.cpp"

@@ -23,3 +23,5 @@ UrlCatcher::~UrlCatcher()
 void UrlCatcher::open(const QUrl &url) { urls << url; }
 
 } // namespace griffkompass::testing
+
+#include "moc_url_catcher.cpp"

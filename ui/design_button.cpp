@@ -81,3 +81,5 @@ void DesignButton::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace griffkompass
+
+#include "moc_design_button.cpp"

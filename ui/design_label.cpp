@@ -19,3 +19,5 @@ void DesignLabel::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_design_label.cpp"

@@ -26,3 +26,5 @@ void DesignPushButton::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_design_push_button.cpp"

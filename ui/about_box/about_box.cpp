@@ -80,3 +80,5 @@ void AboutBox::showAbout()
 }
 
 } // namespace griffkompass
+
+#include "moc_about_box.cpp"

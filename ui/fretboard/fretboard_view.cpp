@@ -226,3 +226,5 @@ void FretboardView::keyPressEvent(QKeyEvent *event)
 }
 
 } // namespace griffkompass
+
+#include "moc_fretboard_view.cpp"

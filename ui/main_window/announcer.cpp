@@ -24,3 +24,5 @@ void Announcer::announce(std::function<Message()> words)
 }
 
 } // namespace griffkompass
+
+#include "moc_announcer.cpp"

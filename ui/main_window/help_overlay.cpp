@@ -38,3 +38,5 @@ void HelpOverlay::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_help_overlay.cpp"

@@ -34,3 +34,5 @@ void ListeningMark::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_listening_mark.cpp"

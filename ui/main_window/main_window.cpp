@@ -600,3 +600,5 @@ QList<QObject *> MainWindow::accessibleParts() const
 }
 
 } // namespace griffkompass
+
+#include "moc_main_window.cpp"

@@ -31,3 +31,5 @@ void MouseFocusRule::returnFocusHome()
 }
 
 } // namespace griffkompass
+
+#include "moc_mouse_focus_rule.cpp"

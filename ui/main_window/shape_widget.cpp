@@ -32,3 +32,5 @@ void ShapeWidget::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_shape_widget.cpp"

@@ -172,3 +172,5 @@ void TunerView::paintEvent(QPaintEvent *)
 }
 
 } // namespace griffkompass
+
+#include "moc_tuner_view.cpp"
