@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <numeric>
@@ -36,21 +37,30 @@ class AnalysisThreadTest : public QObject
 private slots:
     void everySampleArrivesInOrder()
     {
+        constexpr std::size_t kCapacity = 16384;
         Received received;
         std::thread::id producer;
-        AnalysisThread analysis([&](std::span<const float> samples, int rate) {
-            const std::scoped_lock hold(received.lock);
-            received.samples.insert(received.samples.end(), samples.begin(), samples.end());
-            received.rate = rate;
-            received.onProducerThread |= std::this_thread::get_id() == producer;
-        });
+        AnalysisThread analysis(
+            [&](std::span<const float> samples, int rate) {
+                const std::scoped_lock hold(received.lock);
+                received.samples.insert(received.samples.end(), samples.begin(), samples.end());
+                received.rate = rate;
+                received.onProducerThread |= std::this_thread::get_id() == producer;
+            },
+            kCapacity);
         std::vector<float> sent(48000);
         std::iota(sent.begin(), sent.end(), 0.0f);
         std::thread engine([&] {
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
             for (std::size_t at = 0; at < sent.size(); at += 480) {
+                // The engine's real pace leaves the analysis far ahead; this
+                // loop is much faster, so it waits for room in the ring
+                // rather than overflow it when a busy machine starves the
+                // analysis thread. A lost sample still fails below.
+                while (at + 480 - received.size() > kCapacity &&
+                       std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
                 analysis.push(std::span(sent).subspan(at, 480), 48000);
-                // The engine's pace, roughly: the ring must not overflow.
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
         });
         producer = engine.get_id();
