@@ -8,10 +8,17 @@
 // silence for it. The engine's own word for the same is the count of
 // underflows the server reported while a sound played.
 //
+// Then, recorded the same way for as long, a steady tone from a plain client
+// (pacat, 80 ms buffer): the gaps the server and the recording make by
+// themselves, against which the program's are read. (PipeWire, with this
+// recording's short latency, runs its graph in cycles of 256 samples and
+// now and then leaves one silent, whoever plays.)
+//
 //   sound_gap_bench SECONDS LABEL
-// prints one table row: LABEL, the clicks and the sounds started, the gaps,
-// the longest near silence within the chord, and the underflows. Needs
-// PULSE_SERVER; built beside the program, where the sound module is found.
+// prints two table rows: LABEL, the clicks and the sounds started, the gaps,
+// the longest near silence within the chord, and the underflows; then the
+// same for the plain client's tone. Needs PULSE_SERVER and pacat; built
+// beside the program, where the sound module is found.
 #include "app/program.h"
 #include "app/startup.h"
 #include "pulse_connection.h"
@@ -22,6 +29,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +37,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <numbers>
 #include <vector>
 
 using namespace griffkompass;
@@ -59,10 +68,12 @@ public:
             pa_stream_unref(m_stream);
     }
 
-    std::vector<float> samples()
+    // From `from` on.
+    std::vector<float> samples(std::size_t from = 0)
     {
         const std::scoped_lock hold(m_lock);
-        return m_samples;
+        return {m_samples.begin() + std::ptrdiff_t(std::min(from, m_samples.size())),
+                m_samples.end()};
     }
     std::size_t count()
     {
@@ -161,6 +172,25 @@ Gaps gapsIn(const std::vector<float> &recorded)
     return gaps;
 }
 
+// Plays SECONDS of a 220 Hz tone through pacat and waits until it has
+// ended; false when pacat did not play it.
+bool playPlainTone(int seconds)
+{
+    QByteArray tone(qsizetype(seconds) * kRate * qsizetype(sizeof(float)), Qt::Uninitialized);
+    auto *samples = reinterpret_cast<float *>(tone.data());
+    for (qsizetype i = 0; i < qsizetype(seconds) * kRate; ++i)
+        samples[i] = 0.3f * float(std::sin(2.0 * std::numbers::pi * 220.0 * double(i) / kRate));
+    QProcess pacat;
+    pacat.start("pacat", {"--playback", "--latency-msec=80", "--raw", "--format=float32le",
+                          "--rate=48000", "--channels=1"});
+    if (!pacat.waitForStarted())
+        return false;
+    pacat.write(tone);
+    pacat.closeWriteChannel();
+    return pacat.waitForFinished((seconds + 20) * 1000) &&
+           pacat.exitStatus() == QProcess::NormalExit && pacat.exitCode() == 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -215,9 +245,23 @@ int main(int argc, char *argv[])
     }
 
     const Gaps gaps = gapsIn(recording.samples());
+
+    const std::size_t toneFrom = recording.count();
+    if (!playPlainTone(seconds)) {
+        std::fprintf(stderr, "pacat did not play its tone\n");
+        return 1;
+    }
+    if (!QTest::qWaitFor([&] { return recording.silentFor(kRate / 2); }, 20000)) {
+        std::fprintf(stderr, "pacat's tone never fell silent\n");
+        return 1;
+    }
+    const Gaps plainGaps = gapsIn(recording.samples(toneFrom));
+
     if (const std::size_t holes = recording.holes())
         std::fprintf(stderr, "the recording lost %zu stretches\n", holes);
     std::printf("| %s | %d, %d | %.1f s | %d | %.2f ms | %d |\n", argv[2], clicks, started,
                 gaps.soundingS, gaps.count, double(gaps.longest) * 1000.0 / kRate, underflows);
+    std::printf("| %s, pacat's steady tone | | %.1f s | %d | %.2f ms | |\n", argv[2],
+                plainGaps.soundingS, plainGaps.count, double(plainGaps.longest) * 1000.0 / kRate);
     return 0;
 }
