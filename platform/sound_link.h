@@ -85,6 +85,12 @@ public:
         delete m_listening.exchange(new Listening(std::move(listening)));
         wake();
     }
+    // A sound is likely to follow: the engine may open the output ahead of it.
+    void prepare()
+    {
+        m_prepare = true;
+        wake();
+    }
     void quit()
     {
         m_quit = true;
@@ -99,6 +105,7 @@ public:
     {
         return std::unique_ptr<Listening>(m_listening.exchange(nullptr));
     }
+    bool takePrepare() { return m_prepare.exchange(false); }
     void drainWakeups() const
     {
         std::uint64_t count;
@@ -118,6 +125,7 @@ private:
     int m_wake;
     std::atomic<Sound *> m_sound{nullptr};
     std::atomic<Listening *> m_listening{nullptr};
+    std::atomic<bool> m_prepare{false};
     std::atomic<bool> m_quit{false};
 };
 

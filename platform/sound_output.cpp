@@ -74,6 +74,8 @@ void SoundOutput::stop()
         m_link->post(SoundLink::Sound{});
 }
 
+void SoundOutput::prepare() { link(false).prepare(); }
+
 void SoundOutput::listen(Consumer consumer)
 {
     link(true).post(SoundLink::Listening{std::move(consumer)});

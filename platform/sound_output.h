@@ -38,6 +38,10 @@ public:
     void play(Render render);
     // The ringing sound fades out.
     void stop();
+    // A sound is likely to follow soon (a press that may become a click):
+    // the output is made ready, silent, so that the sound need not wait for
+    // the server to set it up.
+    void prepare();
 
     // Captures from the default input device for `consumer`, until
     // stopListening(); the device is open only meanwhile.

@@ -9,6 +9,9 @@
 #include "sound_analysis.h"
 #include "sound_server.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -99,6 +102,40 @@ private slots:
             step < 0.02f,
             qPrintable(
                 QStringLiteral("a step of %1 at %2 ms").arg(step).arg(double(at) * 1000 / kRate)));
+    }
+
+    // Readied ahead of a sound, the output waits corked, so that it plays
+    // nothing and keeps no device awake; the sound then plays from it.
+    void aReadiedOutputWaitsCorkedThenPlays()
+    {
+        SoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.log()));
+        qputenv("PULSE_SERVER", server.address().toUtf8());
+        Recorder recorder;
+        QVERIFY(recorder.start(server));
+        SoundOutput sound;
+        QSignalSpy started(&sound, &SoundOutput::started);
+        // The server's playback streams, each as whether it is corked.
+        const auto streams = [&] {
+            QString json;
+            QList<bool> corked;
+            if (server.pactl({"-f", "json", "list", "sink-inputs"}, &json))
+                for (const QJsonValue &stream : QJsonDocument::fromJson(json.toUtf8()).array())
+                    corked << stream.toObject().value("corked").toBool();
+            return corked;
+        };
+
+        const qint64 from = recorder.samples();
+        sound.prepare();
+        QVERIFY(QTest::qWaitFor([&] { return streams() == QList<bool>{true}; }, 20000));
+        QVERIFY(recorder.waitFor(recorder.samples() + Recorder::kRate / 5));
+        const std::vector<float> readied = recorder.between(from, recorder.samples());
+        QVERIFY(std::ranges::all_of(readied, [](float s) { return s == 0.0f; }));
+
+        sound.play([](int rate) { return sine(50, 0.5, 1, rate); });
+        QVERIFY(started.wait(20000));
+        QVERIFY(recorder.waitForSound(from));
+        QCOMPARE(streams(), QList<bool>{false}); // the same stream, uncorked
     }
 };
 

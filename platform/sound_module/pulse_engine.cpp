@@ -94,7 +94,7 @@ private:
             m_inputBroken = false;
             closeInput();
         }
-        const bool wanted = m_pending || m_consumer;
+        const bool wanted = m_pending || m_consumer || m_preparing;
         if (wanted && m_phase == Phase::None)
             connect();
         if (m_phase != Phase::Ready || m_rate == 0)
@@ -110,8 +110,9 @@ private:
                 m_mixer->fadeOut();
             }
         }
-        if (m_mixer->sounding() && !m_output)
+        if ((m_mixer->sounding() || m_preparing) && !m_output)
             openOutput();
+        m_preparing = false;
         if (m_output && m_outputReady)
             while (write()) {
             }
@@ -215,6 +216,7 @@ private:
         // What was asked of the gone server is dropped; the next sound
         // connects anew. Listening goes on being asked for.
         m_pending.reset();
+        m_preparing = false;
         m_renderer.cancel();
     }
 
@@ -282,8 +284,13 @@ private:
         // The smallest buffer that plays without gaps: asked for, with the
         // sink's own latency counted in, and granted by the server.
         const pa_buffer_attr attr = outputBuffer();
+        // Opened ahead of a sound, it starts corked, as it is between sounds:
+        // the server links it to the sink meanwhile (under PipeWire that is
+        // most of a first sound's wait) but keeps no device awake for it.
+        m_corked = !m_mixer->sounding();
         const auto flags = pa_stream_flags_t(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING);
+            PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
+            (m_corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
         if (pa_stream_connect_playback(m_output, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             fail(SoundLink::Side::Output, "die Audioausgabe nimmt nichts an");
             closeOutput();
@@ -582,6 +589,7 @@ private:
         // Silence where nothing sounds asks nothing of the server.
         if (auto sound = e->m_link.takeSound(); sound && (sound->render || e->m_mixer))
             e->m_pending = std::move(sound);
+        e->m_preparing |= e->m_link.takePrepare();
         if (auto listening = e->m_link.takeListening()) {
             e->m_consumer = std::move(listening->consumer);
             e->m_inputBroken = e->m_input != nullptr; // a new consumer gets a fresh stream
@@ -663,6 +671,7 @@ private:
     bool m_owing = false;
 
     std::unique_ptr<SoundLink::Sound> m_pending;
+    bool m_preparing = false; // the output is to be opened ahead of a sound
     std::optional<SoundMixer> m_mixer;
     pa_stream *m_output = nullptr;
     bool m_outputReady = false;
