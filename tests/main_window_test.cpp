@@ -5,6 +5,7 @@
 #include "widget_test_support.h"
 #include "window_state.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace griffkompass;
@@ -318,6 +319,39 @@ private slots:
         QCOMPARE(text(kChordNameBox), QString());
         QCOMPARE(textColour(label(kChordNameBox)), kBlue);
         QCOMPARE(withoutTextLines(windowState(*m_form)), withoutTextLines(before));
+    }
+
+    // A press where its click would sound readies the sound before the
+    // release; a press where the click sounds nothing readies nothing.
+    void aPressReadiesTheSoundItsClickPlays_data()
+    {
+        QTest::addColumn<QString>("root"); // none when empty
+        QTest::addColumn<int>("string");   // 0: the chord's name
+        QTest::addColumn<bool>("readies");
+        QTest::newRow("the name, no chord") << "" << 0 << false;
+        QTest::newRow("the name of C") << "C" << 0 << true;
+        QTest::newRow("e' in C") << "C" << 1 << true;
+        QTest::newRow("E in C, not played") << "C" << 6 << false;
+    }
+    void aPressReadiesTheSoundItsClickPlays()
+    {
+        QFETCH(QString, root);
+        QFETCH(int, string);
+        QFETCH(bool, readies);
+        if (!root.isEmpty())
+            clickRoot(root);
+        QWidget *target = string ? static_cast<QWidget *>(m_form->board()) : label(kChordNameBox);
+        const QPoint at =
+            string ? board::stringLine(string).center() - target->pos() : target->rect().center();
+        QSignalSpy readied(m_form, &MainWindow::soundAhead);
+        QSignalSpy sounds(m_form, &MainWindow::soundRequested);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        QCOMPARE(readied.size(), readies ? 1 : 0);
+        QCOMPARE(sounds.size(), 0);
+        QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+        QCOMPARE(readied.size(), readies ? 1 : 0);
+        QCOMPARE(sounds.size(), 1);
+        QCOMPARE(sounds.takeFirst().at(0).value<Strum>().empty(), !readies);
     }
 
     void rootAfterAStringNameRestoresNameAndSpokenLine()

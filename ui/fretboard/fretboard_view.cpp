@@ -184,8 +184,11 @@ void FretboardView::mousePressEvent(QMouseEvent *event)
     m_pressedString.reset();
     if (event->button() == Qt::LeftButton)
         m_pressedString = stringAt(event->position().toPoint());
-    if (!m_pressedString)
+    if (!m_pressedString) {
         event->ignore();
+        return;
+    }
+    emit stringPressed(*m_pressedString);
 }
 
 // A click counts where it is pressed and released on the same string.

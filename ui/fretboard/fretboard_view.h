@@ -39,6 +39,8 @@ public:
 
 signals:
     void stringChosen(griffkompass::GuitarString string);
+    // A press on a string, which a release there makes its click.
+    void stringPressed(griffkompass::GuitarString string);
     // P, with the board focused: the keyboard's click on the chord's name.
     // Held down, it plays once.
     void playRequested();

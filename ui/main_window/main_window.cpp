@@ -88,6 +88,10 @@ void MainWindow::buildBoard()
     connect(m_board, &FretboardView::playRequested, this, &MainWindow::playChord);
     connect(m_board, &FretboardView::stringChosen, this, &MainWindow::showStringName);
     connect(m_board, &FretboardView::stringChosen, this, &MainWindow::playString);
+    connect(m_board, &FretboardView::stringPressed, this, [this](GuitarString string) {
+        if (!strumOf(shownDiagram(m_state), string).empty())
+            emit soundAhead();
+    });
 }
 
 // The logo, the titles, the help and reset labels, the spoken line, the
@@ -118,6 +122,10 @@ void MainWindow::buildLabels()
                    : QString();
     });
     connect(m_chordNameBox, &DesignButton::clicked, this, &MainWindow::playChord);
+    connect(m_chordNameBox, &DesignButton::pressed, this, [this] {
+        if (!strumOf(shownDiagram(m_state)).empty())
+            emit soundAhead();
+    });
 
     m_link = makeLabel<DesignButton>(kLinkLabel, this);
     m_link->setLinkRole(true);

@@ -105,6 +105,8 @@ signals:
     void aboutRequested();
     // A click asks to hear this strum; one of no strings: silence.
     void soundRequested(const griffkompass::Strum &strum);
+    // A press that may become a click asking for a sound.
+    void soundAhead();
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
     // The tuner opened or closed.
