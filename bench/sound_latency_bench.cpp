@@ -42,10 +42,12 @@
 // program's own word says when it plays, checked against the monitor by the
 // row for the sounds that can be.
 //
-//   sound_latency_bench PROGRAM STARTS CLICKS
+//   sound_latency_bench PROGRAM STARTS CLICKS [HOLD_MS]
 // starts PROGRAM STARTS times on the display, and clicks the chord's name
 // once after each start and CLICKS times more in all; the plain clients play
-// once before each click. Needs PULSE_SERVER and DISPLAY; prints the table's
+// once before each click. Each click holds the button down for HOLD_MS
+// (none by default; a person's click holds it for about 100 ms, during which
+// the program readies its output). Needs PULSE_SERVER and DISPLAY; prints the table's
 // rows (and every figure on stderr where GRIFFKOMPASS_BENCH_RAW is set).
 #include "pulse_connection.h"
 
@@ -272,11 +274,14 @@ void pointAt(const QString &window, int x, int y)
         {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y)});
 }
 
-// Clicks where the pointer is; returns the moment the release was sent. Not
-// xdotool's click: Debian 12's sleeps 100 ms after the release.
-double click()
+// Clicks where the pointer is, holding the button down for `holdMs`;
+// returns the moment the release was sent. Not xdotool's click: Debian 12's
+// sleeps 100 ms after the release.
+double click(int holdMs)
 {
     QProcess::execute("xdotool", {"mousedown", "1"});
+    if (holdMs > 0)
+        QThread::msleep(holdMs);
     QProcess::execute("xdotool", {"mouseup", "1"});
     return now();
 }
@@ -332,13 +337,14 @@ void print(const Row &row)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: sound_latency_bench PROGRAM STARTS CLICKS\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: sound_latency_bench PROGRAM STARTS CLICKS [HOLD_MS]\n");
         return 2;
     }
     const QString program = QString::fromLocal8Bit(argv[1]);
     const int starts = std::atoi(argv[2]);
     const int clicks = std::atoi(argv[3]);
+    const int holdMs = argc == 5 ? std::atoi(argv[4]) : 0;
     if (starts < 1 || clicks < 0) {
         std::fprintf(stderr, "at least one start\n");
         return 2;
@@ -450,13 +456,13 @@ int main(int argc, char *argv[])
         }
         run("xdotool", {"windowactivate", "--sync", window});
         pointAt(window, 164, 382); // C
-        click();
+        click(holdMs);
         pointAt(window, 400, 52); // the chord's name
         for (int c = 0; c <= laterPerStart; ++c) {
             baselines();
             if (!monitor.waitForSilence())
                 break;
-            const double clicked = click();
+            const double clicked = click(holdMs);
             if (const auto heard = monitor.heard()) {
                 (c == 0 ? first : later).ms.push_back((*heard - clicked) * 1000);
                 if (floor)
@@ -468,7 +474,7 @@ int main(int argc, char *argv[])
                 std::fprintf(stderr, "a click was not heard\n");
             // Once more while that strum rings, past the double-click time.
             QThread::msleep(600);
-            const double again = click();
+            const double again = click(holdMs);
             if (const auto said = programsWord(griffkompass))
                 ringing.ms.push_back((*said - again) * 1000);
         }
