@@ -16,6 +16,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 using namespace griffkompass;
@@ -49,7 +50,25 @@ class SoundOutputTest : public QObject
 {
     Q_OBJECT
 
+    std::unique_ptr<SoundServer> m_server;
+    std::unique_ptr<Recorder> m_recorder;
+
 private slots:
+    // Each test plays to a server of its own, whose monitor is recorded.
+    void init()
+    {
+        m_server = std::make_unique<SoundServer>();
+        QVERIFY2(m_server->start(), qPrintable(m_server->log()));
+        qputenv("PULSE_SERVER", m_server->address().toUtf8());
+        m_recorder = std::make_unique<Recorder>();
+        QVERIFY(m_recorder->start(*m_server));
+    }
+    void cleanup()
+    {
+        m_recorder.reset();
+        m_server.reset();
+    }
+
     // Sounds replaced one after another while they ring, a few times each
     // time the engine has settled: a 50 Hz sine by a 70 Hz one and back.
     // Each changes by at most 0.005 from sample to sample, the fade by 0.5 /
@@ -57,11 +76,7 @@ private slots:
     // far more.
     void replacedSoundsJoinWithoutClicks()
     {
-        SoundServer server;
-        QVERIFY2(server.start(), qPrintable(server.log()));
-        qputenv("PULSE_SERVER", server.address().toUtf8());
-        Recorder recorder;
-        QVERIFY(recorder.start(server));
+        Recorder &recorder = *m_recorder;
         SoundOutput sound;
         QSignalSpy started(&sound, &SoundOutput::started);
 
@@ -108,18 +123,14 @@ private slots:
     // nothing and keeps no device awake; the sound then plays from it.
     void aReadiedOutputWaitsCorkedThenPlays()
     {
-        SoundServer server;
-        QVERIFY2(server.start(), qPrintable(server.log()));
-        qputenv("PULSE_SERVER", server.address().toUtf8());
-        Recorder recorder;
-        QVERIFY(recorder.start(server));
+        Recorder &recorder = *m_recorder;
         SoundOutput sound;
         QSignalSpy started(&sound, &SoundOutput::started);
         // The server's playback streams, each as whether it is corked.
         const auto streams = [&] {
             QString json;
             QList<bool> corked;
-            if (server.pactl({"-f", "json", "list", "sink-inputs"}, &json))
+            if (m_server->pactl({"-f", "json", "list", "sink-inputs"}, &json))
                 for (const QJsonValue &stream : QJsonDocument::fromJson(json.toUtf8()).array())
                     corked << stream.toObject().value("corked").toBool();
             return corked;
