@@ -37,8 +37,8 @@ Program::Program()
             }
             m_sound.play([strum](int sampleRate) { return renderStrum(strum, sampleRate); });
         });
-    // The output is set up during the press, while the click is not yet
-    // complete.
+    // So that a click's first sound need not wait, after the release, for
+    // the server to set up the output.
     QObject::connect(&m_mainWindow, &MainWindow::soundAhead, &m_sound, &SoundOutput::prepare);
     QObject::connect(&m_mainWindow, &MainWindow::listenerChanged, &m_mainWindow,
                      [this](MainWindow::Listener listener) { listen(listener); });

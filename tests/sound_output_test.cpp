@@ -126,27 +126,37 @@ private slots:
         Recorder &recorder = *m_recorder;
         SoundOutput sound;
         QSignalSpy started(&sound, &SoundOutput::started);
-        // The server's playback streams, each as whether it is corked.
+        // The server's playback streams, each as its index and whether it
+        // is corked.
+        using Stream = std::pair<int, bool>;
         const auto streams = [&] {
             QString json;
-            QList<bool> corked;
+            QList<Stream> found;
             if (m_server->pactl({"-f", "json", "list", "sink-inputs"}, &json))
-                for (const QJsonValue &stream : QJsonDocument::fromJson(json.toUtf8()).array())
-                    corked << stream.toObject().value("corked").toBool();
-            return corked;
+                for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array())
+                    found << Stream{v.toObject().value("index").toInt(-1),
+                                    v.toObject().value("corked").toBool()};
+            return found;
         };
 
         const qint64 from = recorder.samples();
         sound.prepare();
-        QVERIFY(QTest::qWaitFor([&] { return streams() == QList<bool>{true}; }, 20000));
+        QList<Stream> readied;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                readied = streams();
+                return readied.size() == 1 && readied[0].second;
+            },
+            20000));
         QVERIFY(recorder.waitFor(recorder.samples() + Recorder::kRate / 5));
-        const std::vector<float> readied = recorder.between(from, recorder.samples());
-        QVERIFY(std::ranges::all_of(readied, [](float s) { return s == 0.0f; }));
+        const std::vector<float> before = recorder.between(from, recorder.samples());
+        QVERIFY(std::ranges::all_of(before, [](float s) { return s == 0.0f; }));
 
-        sound.play([](int rate) { return sine(50, 0.5, 1, rate); });
+        // Long enough to be still playing when the server is asked again.
+        sound.play([](int rate) { return sine(50, 0.5, 5, rate); });
         QVERIFY(started.wait(20000));
         QVERIFY(recorder.waitForSound(from));
-        QCOMPARE(streams(), QList<bool>{false}); // the same stream, uncorked
+        QCOMPARE(streams(), QList<Stream>{Stream(readied[0].first, false)});
     }
 };
 
