@@ -130,10 +130,17 @@ private slots:
         m_window = findWindow(kMainTitle);
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
         m_origin = clientRect(m_window).topLeft();
-        // The window takes keys once a letter chooses its root.
-        run("xdotool", clickAt(m_window, kEmptySpot) << "key"
-                                                     << "h");
-        QVERIFY2(waitForPixel(kRoots[6].fill, Qt::yellow), "the window takes no keys");
+        // The window takes keys once a letter chooses its root. On a busy
+        // machine the window manager may not have focused it yet when the
+        // first key comes, so the click and the key are tried again a while.
+        const bool takesKeys = QTest::qWaitFor(
+            [&] {
+                run("xdotool", clickAt(m_window, kEmptySpot) << "key"
+                                                             << "h");
+                return waitForPixel(kRoots[6].fill, Qt::yellow);
+            },
+            20000);
+        QVERIFY2(takesKeys, "the window takes no keys");
     }
 
     // A click on the window, Return (the about box opens), a click on the
