@@ -86,6 +86,16 @@ private:
     // library's callbacks, so that it may drop what they report on.
     void advance()
     {
+        dropWhatBroke();
+        act();
+        // What failed on the way, such as a connection refused at once, goes
+        // now: the next turn may not come before the next sound.
+        dropWhatBroke();
+        watchOver();
+    }
+
+    void dropWhatBroke()
+    {
         if (m_broken) {
             m_broken = false;
             dropConnection();
@@ -94,11 +104,15 @@ private:
             m_inputBroken = false;
             closeInput();
         }
+    }
+
+    void act()
+    {
         const bool wanted = m_pending || m_consumer || m_preparing;
         if (wanted && m_phase == Phase::None)
             connect();
-        if (m_phase != Phase::Ready || m_rate == 0)
-            return watchOver();
+        if (m_broken || m_phase != Phase::Ready || m_rate == 0)
+            return;
         if (m_pending) {
             auto sound = std::exchange(m_pending, nullptr);
             if (sound->render) {
@@ -120,7 +134,6 @@ private:
             openInput();
         if (!m_consumer && m_input)
             closeInput();
-        watchOver();
     }
 
     // --- the connection ---
@@ -132,7 +145,7 @@ private:
         m_rate = 0;
         heardNow();
         if (!m_context) {
-            fail(SoundLink::Side::Output, "keine Audioausgabe gefunden");
+            failOutput("keine Audioausgabe gefunden");
             m_broken = true;
             return;
         }
@@ -213,9 +226,9 @@ private:
         m_phase = Phase::None;
         m_rate = 0;
         m_mixer.reset();
-        // What was asked of the gone server is dropped; the next sound
-        // connects anew. Listening goes on being asked for.
-        m_pending.reset();
+        // Readying is forgotten, so that a press alone does not try a gone
+        // server again. A sound that came after the failure was told keeps
+        // its wish and connects anew, as listening does.
         m_preparing = false;
         m_renderer.cancel();
     }
@@ -273,7 +286,7 @@ private:
         const pa_sample_spec format = sampleFormat();
         m_output = pa_stream_new(m_context, "Akkord", &format, nullptr);
         if (!m_output) {
-            fail(SoundLink::Side::Output, "die Audioausgabe nimmt nichts an");
+            failOutput("die Audioausgabe nimmt nichts an");
             m_broken = true;
             return;
         }
@@ -292,7 +305,7 @@ private:
             PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
             (m_corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
         if (pa_stream_connect_playback(m_output, nullptr, &attr, flags, nullptr, nullptr) < 0) {
-            fail(SoundLink::Side::Output, "die Audioausgabe nimmt nichts an");
+            failOutput("die Audioausgabe nimmt nichts an");
             closeOutput();
         }
     }
@@ -348,7 +361,7 @@ private:
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
-            e->fail(SoundLink::Side::Output, "die Audioausgabe nimmt nichts an");
+            e->failOutput("die Audioausgabe nimmt nichts an");
             e->m_broken = true;
             break;
         default: break;
@@ -643,11 +656,18 @@ private:
             m_link.callbacks().failed(side, why);
     }
 
+    // The sound that waited is told of with the failure, and goes.
+    void failOutput(const char *why)
+    {
+        fail(SoundLink::Side::Output, why);
+        m_pending.reset();
+    }
+
     // Tells each side that is in use or wanted.
     void failWanted(const char *output, const char *input)
     {
         if (m_pending || m_output)
-            fail(SoundLink::Side::Output, output);
+            failOutput(output);
         if (m_consumer) {
             fail(SoundLink::Side::Input, input);
             m_consumer = nullptr;

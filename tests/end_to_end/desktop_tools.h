@@ -183,18 +183,25 @@ inline QPoint rootButton(char letter)
 }
 
 // Clicks in a window spaced beyond the double-click time, as a user's are,
-// the pointer resting after each at `rest`.
+// the pointer resting after each at `rest`. A click may hold the button down
+// for `holdMs`, as a user's often does.
 class SpacedClicks
 {
 public:
-    void click(const QString &window, QPoint at, QPoint rest)
+    void click(const QString &window, QPoint at, QPoint rest, int holdMs = 0)
     {
         const int doubleClick = QGuiApplication::styleHints()->mouseDoubleClickInterval();
         if (m_last.isValid() && m_last.elapsed() <= doubleClick)
             QTest::qWait(doubleClick + 1 - int(m_last.elapsed()));
-        run("xdotool", {"mousemove", "--window", window, QString::number(at.x()),
-                        QString::number(at.y()), "click", "1", "mousemove", "--window", window,
-                        QString::number(rest.x()), QString::number(rest.y())});
+        const QStringList press =
+            holdMs > 0 ? QStringList{"mousedown", "1", "sleep", QString::number(holdMs / 1000.0),
+                                     "mouseup",   "1"}
+                       : QStringList{"click", "1"};
+        run("xdotool", QStringList{"mousemove", "--window", window, QString::number(at.x()),
+                                   QString::number(at.y())} +
+                           press +
+                           QStringList{"mousemove", "--window", window, QString::number(rest.x()),
+                                       QString::number(rest.y())});
         m_last.start();
     }
 

@@ -97,7 +97,7 @@ class SoundEndToEndTest : public QObject
     }
 
     // The pointer rests after each click on the window's own grey.
-    void click(QPoint at) { m_clicks.click(m_window, at, kRestingPlace); }
+    void click(QPoint at, int holdMs = 0) { m_clicks.click(m_window, at, kRestingPlace, holdMs); }
 
     // Waits until the recording has been silent for half a second.
     static bool waitForSilence(Recorder &recorder)
@@ -250,16 +250,21 @@ private slots:
 
     // No sound server, or one that goes away while a chord rings: one line
     // says that nothing sounds, the window goes on, the program ends cleanly.
+    // A press held down tries the server before the click sounds, and finds
+    // none, which must not swallow the line.
     void withoutSoundTheWindowGoesOn_data()
     {
         QTest::addColumn<bool>("serverDies");
-        QTest::newRow("no server") << false;
-        QTest::newRow("server dies while playing") << true;
+        QTest::addColumn<int>("holdMs");
+        QTest::newRow("no server") << false << 0;
+        QTest::newRow("no server, the name held down") << false << 300;
+        QTest::newRow("server dies while playing") << true << 0;
     }
 
     void withoutSoundTheWindowGoesOn()
     {
         QFETCH(bool, serverDies);
+        QFETCH(int, holdMs);
         QTemporaryDir nowhere;
         SoundServer server;
         std::optional<Recorder> recorder;
@@ -272,7 +277,7 @@ private slots:
                                         : "unix:" + nowhere.filePath(QStringLiteral("none"))));
         click(desktop::rootButton('C'));
         const qint64 clicked = recorder ? recorder->samples() : 0;
-        click(kChordName);
+        click(kChordName, holdMs);
         if (serverDies) {
             // Once the chord rings, its server goes.
             QVERIFY(recorder->waitForSound(clicked));
