@@ -354,6 +354,19 @@ private slots:
         QCOMPARE(sounds.takeFirst().at(0).value<Strum>().empty(), !readies);
     }
 
+    // A chord come on show readies its sound; the board emptied readies
+    // nothing.
+    void aChordOnShowReadiesTheSound()
+    {
+        QSignalSpy readied(m_form, &MainWindow::soundAhead);
+        clickRoot("C");
+        QCOMPARE(readied.size(), 1);
+        clickRow(2);
+        QCOMPARE(readied.size(), 2);
+        clickReset();
+        QCOMPARE(readied.size(), 2);
+    }
+
     void rootAfterAStringNameRestoresNameAndSpokenLine()
     {
         clickRoot("G");

@@ -541,8 +541,13 @@ void MainWindow::applyState(const MainWindowState &next)
         applyLook(m_captions[i], look.captions[i]);
         applyLook(m_hints[i], look.hints[i]);
     }
-    if (look.board != m_board->diagram())
+    if (look.board != m_board->diagram()) {
         m_board->showDiagram(look.board);
+        // A chord on show is a click away from sounding, and under PipeWire
+        // readying the output on that click's press comes too late.
+        if (!strumOf(look.board).empty())
+            emit soundAhead();
+    }
     m_board->setCheckMarks(look.checkMarks);
     if (m_checkAction)
         m_checkAction->setEnabled(checkTargets().has_value());

@@ -105,7 +105,8 @@ signals:
     void aboutRequested();
     // A click asks to hear this strum; one of no strings: silence.
     void soundRequested(const griffkompass::Strum &strum);
-    // A press that may become a click asking for a sound.
+    // A sound may be asked for soon: a press that may become a click asking
+    // for one, or a chord come on show.
     void soundAhead();
     // The board was switched to the left hand or back.
     void leftHandedChanged(bool leftHanded);
