@@ -180,15 +180,21 @@ private slots:
         QVERIFY2(server.start(), qPrintable(server.log()));
         std::optional<Recorder> recorder(std::in_place);
         QVERIFY(recorder->start(server));
-        QVERIFY(startProgram(server.address()));
         QElapsedTimer stopped;
+        if (trouble == Trouble::FrozenFirst) {
+            // Before the program's first word with it, which the first chord
+            // on show brings.
+            server.freeze();
+            stopped.start();
+        }
+        QVERIFY(startProgram(server.address()));
         if (trouble != Trouble::FrozenFirst) {
             const qint64 before = recorder->samples();
             click(kChordName);
             QVERIFY2(recorder->waitForSound(before), "the chord was not heard");
+            server.freeze();
+            stopped.start();
         }
-        server.freeze();
-        stopped.start();
         click(kChordName);
         QVERIFY2(windowAnswers(), "the window waits for the stopped sound server");
         QVERIFY2(waitForTheLine(), qPrintable(errors()));
