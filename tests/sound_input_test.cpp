@@ -60,8 +60,9 @@ bool playInto(const SoundServer &server, const std::vector<float> &samples, QPro
 }
 
 // The normalised correlation of `known` with `heard` where they line up
-// best, the lag found by the known signal's first 2 048 samples alone.
-double bestCorrelation(const std::vector<float> &heard, const std::vector<float> &known)
+// best, and that lag, found by the known signal's first 2 048 samples alone.
+std::pair<double, std::size_t> bestMatch(const std::vector<float> &heard,
+                                         const std::vector<float> &known)
 {
     const auto at = [&](std::size_t lag, std::size_t length) {
         double dot = 0, energy = 0, knownEnergy = 0;
@@ -77,7 +78,7 @@ double bestCorrelation(const std::vector<float> &heard, const std::vector<float>
     for (std::size_t lag = 0; lag + known.size() <= heard.size(); ++lag)
         if (const double c = at(lag, 2048); c > best)
             std::tie(best, bestLag) = std::pair(c, lag);
-    return best < 0 ? 0.0 : at(bestLag, known.size());
+    return {best < 0 ? 0.0 : at(bestLag, known.size()), bestLag};
 }
 
 // What the consumer was handed, from the engine's thread.
@@ -181,10 +182,23 @@ private slots:
         QVERIFY(!captured->onGuiThread);
         QVERIFY2(captured->longestBlock <= std::size_t(kRate / 100),
                  qPrintable(QString::number(captured->longestBlock)));
-        const double correlation = bestCorrelation(captured->samples, known);
+        const double correlation = bestMatch(captured->samples, known).first;
         qInfo("captured %zu samples; best correlation with the played signal %.4f",
               captured->samples.size(), correlation);
-        QVERIFY(correlation > 0.99);
+        if (correlation > 0.99)
+            return;
+        // Under load PipeWire's graph can leave a cycle of the sink silent,
+        // for every client alike (the gap bench finds it with a plain pacat
+        // too). The sink's own recording then shows the same break, and what
+        // was captured must be what the sink played.
+        const std::vector<float> played = recorder.between(0, recorder.samples());
+        const auto [whole, lag] = bestMatch(played, known);
+        qInfo("the sink's own recording: best correlation with the signal %.4f", whole);
+        QVERIFY2(whole <= 0.99, "the sink played the signal whole, and the capture lost some");
+        QVERIFY(lag + known.size() <= played.size());
+        const std::vector<float> sinkPlayed(played.begin() + std::ptrdiff_t(lag),
+                                            played.begin() + std::ptrdiff_t(lag + known.size()));
+        QVERIFY(bestMatch(captured->samples, sinkPlayed).first > 0.99);
     }
 
     // No such input device: one German line, and sound still plays. Not
