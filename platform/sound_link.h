@@ -13,12 +13,11 @@
 namespace griffkompass {
 
 // What the program and its sound engine hand each other. The engine runs on
-// a thread of its own, in the sound module, which that thread loads at the
-// first sound: the sound server's client library would otherwise be loaded,
-// and cost, at every start. The program posts what it wants and wakes the
-// engine; it never waits for it: each post replaces the one the engine has
-// not taken yet, through an atomic exchange, and the wakeup is a write to an
-// eventfd that never blocks.
+// a thread of its own, in the sound module, which that thread loads when a
+// sound is first readied, played or listened for: the sound server's client
+// library would otherwise be loaded, and cost, at every start. The program posts what it wants and
+// wakes the engine; it never waits for it: each post replaces the one the engine has not taken yet,
+// through an atomic exchange, and the wakeup is a write to an eventfd that never blocks.
 class SoundLink
 {
 public:

@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <dlfcn.h>
+#include <poll.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -33,24 +34,41 @@ std::string findModule(const std::string &programFolder)
     return {};
 }
 
+// Without a module nothing sounds and nothing is captured: each side hears
+// so when it is first asked for, not when the output is merely readied.
+void refuseAll(SoundLink &link, const std::string &why)
+{
+    pollfd wake{link.wakeFd(), POLLIN, 0};
+    while (true) {
+        link.drainWakeups();
+        if (link.quitting())
+            return;
+        if (auto sound = link.takeSound(); sound && sound->render)
+            link.callbacks().failed(SoundLink::Side::Output, why.c_str());
+        if (auto listening = link.takeListening(); listening && listening->consumer)
+            link.callbacks().failed(SoundLink::Side::Input, why.c_str());
+        link.takePrepare();
+        poll(&wake, 1, -1);
+    }
+}
+
 // The engine's thread: loads the module, checked first, and runs it. The
 // loader's own words are English and name paths: the user hears only what
 // failed.
-void runEngine(SoundLink &link, const std::string &programFolder, SoundLink::Side side)
+void runEngine(SoundLink &link, const std::string &programFolder)
 {
-    const auto fail = [&](const std::string &why) { link.callbacks().failed(side, why.c_str()); };
     const std::string path = findModule(programFolder);
     if (path.empty())
-        return fail("das Tonmodul fehlt");
+        return refuseAll(link, "das Tonmodul fehlt");
     if (const std::string refusal = refusalOfSoundModule(path); !refusal.empty())
-        return fail(refusal);
+        return refuseAll(link, refusal);
     // Kept loaded until the end: unloading the sound server's client
     // library is not foreseen.
     void *module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto run =
         module ? reinterpret_cast<RunSoundEngine>(dlsym(module, kRunSoundEngine)) : nullptr;
     if (!run)
-        return fail("das Tonmodul lässt sich nicht laden");
+        return refuseAll(link, "das Tonmodul lässt sich nicht laden");
     run(link);
 }
 
@@ -66,7 +84,7 @@ SoundOutput::~SoundOutput()
     m_engine.join();
 }
 
-void SoundOutput::play(Render render) { link(false).post(SoundLink::Sound{std::move(render)}); }
+void SoundOutput::play(Render render) { link().post(SoundLink::Sound{std::move(render)}); }
 
 void SoundOutput::stop()
 {
@@ -74,11 +92,11 @@ void SoundOutput::stop()
         m_link->post(SoundLink::Sound{});
 }
 
-void SoundOutput::prepare() { link(false).prepare(); }
+void SoundOutput::prepare() { link().prepare(); }
 
 void SoundOutput::listen(Consumer consumer)
 {
-    link(true).post(SoundLink::Listening{std::move(consumer)});
+    link().post(SoundLink::Listening{std::move(consumer)});
 }
 
 void SoundOutput::stopListening()
@@ -87,9 +105,8 @@ void SoundOutput::stopListening()
         m_link->post(SoundLink::Listening{});
 }
 
-// The engine starts with the first wish to play or listen; which of the two
-// hears of a module that cannot be loaded.
-SoundLink &SoundOutput::link(bool forInput)
+// The engine starts with the first wish to play, ready or listen.
+SoundLink &SoundOutput::link()
 {
     if (m_link)
         return *m_link;
@@ -114,8 +131,7 @@ SoundLink &SoundOutput::link(bool forInput)
     };
     m_link = std::make_unique<SoundLink>(std::move(callbacks));
     m_engine = std::thread(runEngine, std::ref(*m_link),
-                           QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString(),
-                           forInput ? SoundLink::Side::Input : SoundLink::Side::Output);
+                           QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString());
     return *m_link;
 }
 

@@ -57,7 +57,7 @@ signals:
     void underflowed();
 
 private:
-    SoundLink &link(bool forInput);
+    SoundLink &link();
 
     std::unique_ptr<SoundLink> m_link;
     std::thread m_engine;

@@ -4,6 +4,7 @@
 // remapped, is the default source; what arrives must be that signal. A
 // missing input device gives one German line and changes nothing else.
 // Built beside the program, where the sound module is found.
+#include "caught_stderr.h"
 #include "platform/sound_output.h"
 #include "sound_server.h"
 
@@ -89,39 +90,6 @@ struct Captured
     std::size_t longestBlock = 0;
     int rate = 0;
     bool onGuiThread = false;
-};
-
-// This process's stderr, caught in a file while it lives.
-class CaughtStderr
-{
-public:
-    CaughtStderr() : m_saved(dup(STDERR_FILENO))
-    {
-        m_file.open();
-        std::fflush(stderr);
-        dup2(m_file.handle(), STDERR_FILENO);
-    }
-    ~CaughtStderr() { restore(); }
-    QString text()
-    {
-        std::fflush(stderr);
-        QFile read(m_file.fileName());
-        read.open(QIODevice::ReadOnly);
-        return QString::fromUtf8(read.readAll());
-    }
-    void restore()
-    {
-        if (m_saved < 0)
-            return;
-        std::fflush(stderr);
-        dup2(m_saved, STDERR_FILENO);
-        close(m_saved);
-        m_saved = -1;
-    }
-
-private:
-    QTemporaryFile m_file;
-    int m_saved;
 };
 
 } // namespace
