@@ -227,9 +227,12 @@ private:
         m_rate = 0;
         m_mixer.reset();
         // Readying is forgotten, so that a press alone does not try a gone
-        // server again. A sound that came after the failure was told keeps
-        // its wish and connects anew, as listening does.
+        // server again, and so is silence, which a gone server keeps anyway.
+        // A sound that came after the failure was told keeps its wish and
+        // connects anew, as listening does.
         m_preparing = false;
+        if (m_pending && !m_pending->render)
+            m_pending.reset();
         m_renderer.cancel();
     }
 
