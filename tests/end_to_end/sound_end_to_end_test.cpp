@@ -67,10 +67,12 @@ class SoundEndToEndTest : public QObject
     QTemporaryDir m_config;
     QProcess m_program;
     QString m_window;
+    QString m_errors;
     desktop::SpacedClicks m_clicks;
 
     bool startProgram(const QString &soundServer)
     {
+        m_errors.clear();
         const QList<std::pair<QString, QString>> env{{"XDG_CONFIG_HOME", m_config.path()},
                                                      {"PULSE_SERVER", soundServer}};
         if (!desktop::startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM), env,
@@ -90,10 +92,18 @@ class SoundEndToEndTest : public QObject
             desktop::stopProgram(m_program);
             return QStringLiteral("(did not end when its window was closed)");
         }
-        const QString errors = QString::fromUtf8(m_program.readAllStandardError());
+        const QString errors = errorsSoFar();
+        m_errors.clear();
         if (m_program.exitStatus() != QProcess::NormalExit || m_program.exitCode() != 0)
             return errors + QStringLiteral("(ended with %1)").arg(m_program.exitCode());
         return errors;
+    }
+
+    // What the program wrote to stderr since it started.
+    QString errorsSoFar()
+    {
+        m_errors += QString::fromUtf8(m_program.readAllStandardError());
+        return m_errors;
     }
 
     // The pointer rests after each click on the window's own grey.
@@ -250,20 +260,23 @@ private slots:
 
     // No sound server, or one that goes away while a chord rings: one line
     // says that nothing sounds, the window goes on, the program ends cleanly.
-    // A press held down tries the server before the click sounds, and finds
-    // none, which must not swallow the line.
+    // Each chord shown, and a press held down, tries the server before
+    // anything sounds, and finds none, which must swallow neither the sound
+    // asked for next nor the line: the first click on the name is told of.
     void withoutSoundTheWindowGoesOn_data()
     {
         QTest::addColumn<bool>("serverDies");
+        QTest::addColumn<QString>("roots"); // shown one after another
         QTest::addColumn<int>("holdMs");
-        QTest::newRow("no server") << false << 0;
-        QTest::newRow("no server, the name held down") << false << 300;
-        QTest::newRow("server dies while playing") << true << 0;
+        QTest::newRow("no server") << false << "C" << 0;
+        QTest::newRow("no server, two chords shown, the name held down") << false << "GC" << 300;
+        QTest::newRow("server dies while playing") << true << "C" << 0;
     }
 
     void withoutSoundTheWindowGoesOn()
     {
         QFETCH(bool, serverDies);
+        QFETCH(QString, roots);
         QFETCH(int, holdMs);
         QTemporaryDir nowhere;
         SoundServer server;
@@ -275,9 +288,13 @@ private slots:
         }
         QVERIFY(startProgram(serverDies ? server.address()
                                         : "unix:" + nowhere.filePath(QStringLiteral("none"))));
-        click(desktop::rootButton('C'));
+        for (QChar root : roots)
+            click(desktop::rootButton(root.toLatin1()));
         const qint64 clicked = recorder ? recorder->samples() : 0;
         click(kChordName, holdMs);
+        if (!serverDies)
+            QVERIFY2(QTest::qWaitFor([&] { return errorsSoFar().contains("kein Ton"); }, 10000),
+                     "the first sound asked for was not told of");
         if (serverDies) {
             // Once the chord rings, its server goes.
             QVERIFY(recorder->waitForSound(clicked));
