@@ -60,7 +60,7 @@ private:
     int m_fd = -1;
 };
 
-enum class Trouble { FrozenFirst, FrozenRinging, KilledFrozen };
+enum class Trouble { FrozenFirst, FrozenReadied, FrozenRinging, KilledFrozen };
 
 } // namespace
 
@@ -167,6 +167,7 @@ private slots:
         QTest::addColumn<Trouble>("trouble");
         QTest::addColumn<int>("seconds"); // how long the server stays stopped, at least
         QTest::newRow("stopped before the first click, 1 s") << Trouble::FrozenFirst << 1;
+        QTest::newRow("stopped with the output readied, 1 s") << Trouble::FrozenReadied << 1;
         QTest::newRow("stopped while a chord rings, 1 s") << Trouble::FrozenRinging << 1;
         QTest::newRow("stopped while a chord rings, 60 s") << Trouble::FrozenRinging << 60;
         QTest::newRow("killed after being stopped") << Trouble::KilledFrozen << 1;
@@ -188,7 +189,18 @@ private slots:
             stopped.start();
         }
         QVERIFY(startProgram(server.address()));
-        if (trouble != Trouble::FrozenFirst) {
+        if (trouble == Trouble::FrozenReadied) {
+            // The chord on show has the output opened, corked, ahead of a sound.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    QString inputs;
+                    return server.pactl({"list", "sink-inputs"}, &inputs) &&
+                           inputs.contains("Corked: yes");
+                },
+                20000));
+            server.freeze();
+            stopped.start();
+        } else if (trouble != Trouble::FrozenFirst) {
             const qint64 before = recorder->samples();
             click(kChordName);
             QVERIFY2(recorder->waitForSound(before), "the chord was not heard");
