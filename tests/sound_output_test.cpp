@@ -5,6 +5,7 @@
 // jump, wherever the engine starts the new sound in what it has queued.
 // (Gaps on a loaded machine over a minute are the gap bench's to count.)
 // Built beside the program, where the sound module is found.
+#include "caught_stderr.h"
 #include "platform/sound_output.h"
 #include "sound_analysis.h"
 #include "sound_server.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 
@@ -44,6 +46,18 @@ std::pair<float, qint64> largestStep(const std::vector<float> &recorded)
     return largest;
 }
 
+// The sockets this process holds: the engine's thread adds one as it
+// connects to the server.
+int socketsHeld()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    int count = 0;
+    for (const auto &fd : fs::directory_iterator("/proc/self/fd", error))
+        count += fs::read_symlink(fd.path(), error).string().starts_with("socket:");
+    return count;
+}
+
 } // namespace
 
 class SoundOutputTest : public QObject
@@ -52,6 +66,20 @@ class SoundOutputTest : public QObject
 
     std::unique_ptr<SoundServer> m_server;
     std::unique_ptr<Recorder> m_recorder;
+
+    // The server's playback streams, each as its index and whether it is
+    // corked.
+    using Stream = std::pair<int, bool>;
+    QList<Stream> streams() const
+    {
+        QString json;
+        QList<Stream> found;
+        if (m_server->pactl({"-f", "json", "list", "sink-inputs"}, &json))
+            for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array())
+                found << Stream{v.toObject().value("index").toInt(-1),
+                                v.toObject().value("corked").toBool()};
+        return found;
+    }
 
 private slots:
     // Each test plays to a server of its own, whose monitor is recorded.
@@ -126,18 +154,6 @@ private slots:
         Recorder &recorder = *m_recorder;
         SoundOutput sound;
         QSignalSpy started(&sound, &SoundOutput::started);
-        // The server's playback streams, each as its index and whether it
-        // is corked.
-        using Stream = std::pair<int, bool>;
-        const auto streams = [&] {
-            QString json;
-            QList<Stream> found;
-            if (m_server->pactl({"-f", "json", "list", "sink-inputs"}, &json))
-                for (const QJsonValue &v : QJsonDocument::fromJson(json.toUtf8()).array())
-                    found << Stream{v.toObject().value("index").toInt(-1),
-                                    v.toObject().value("corked").toBool()};
-            return found;
-        };
 
         const qint64 from = recorder.samples();
         sound.prepare();
@@ -157,6 +173,61 @@ private slots:
         QVERIFY(started.wait(20000));
         QVERIFY(recorder.waitForSound(from));
         QCOMPARE(streams(), QList<Stream>{Stream(readied[0].first, false)});
+    }
+
+    // A readied output whose server goes while nothing sounds goes unheard:
+    // no line says that nothing sounds, and the next sound plays from the
+    // server that has come back meanwhile.
+    void aReadiedOutputLostInSilenceIsNotTold()
+    {
+        CaughtStderr caught;
+        {
+            SoundOutput sound;
+            QSignalSpy started(&sound, &SoundOutput::started);
+            sound.prepare();
+            QVERIFY(QTest::qWaitFor([&] { return streams().size() == 1; }, 20000));
+            m_recorder.reset();
+            QVERIFY2(m_server->restart(), qPrintable(m_server->log()));
+            m_recorder = std::make_unique<Recorder>();
+            QVERIFY(m_recorder->start(*m_server));
+
+            const qint64 from = m_recorder->samples();
+            sound.play([](int rate) { return sine(50, 0.5, 1, rate); });
+            QVERIFY(started.wait(20000));
+            QVERIFY(m_recorder->waitForSound(from));
+        } // the engine's thread is joined
+        caught.restore();
+        QVERIFY2(!caught.text().contains("kein Ton"), qPrintable(caught.text()));
+    }
+
+    // A sound asked for while the server does not answer, and stopped
+    // before it does, stays unheard once it answers.
+    void aSoundStoppedBeforeTheServerAnswersStaysUnheard()
+    {
+        Recorder &recorder = *m_recorder;
+        SoundOutput sound;
+        const int sockets = socketsHeld();
+        m_server->freeze();
+        sound.play([](int rate) { return sine(50, 0.5, 3, rate); });
+        // The engine has taken the sound and waits for the server.
+        QVERIFY(QTest::qWaitFor([&] { return socketsHeld() > sockets; }, 20000));
+        sound.stop();
+        m_server->thaw();
+
+        // Readied once the server answers: nothing waits to sound then.
+        sound.prepare();
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QList<Stream> found = streams();
+                return found.size() == 1 && found[0].second;
+            },
+            20000));
+        const qint64 from = recorder.samples();
+        QVERIFY(recorder.waitFor(from + Recorder::kRate / 2));
+        const std::vector<float> heard = recorder.between(from, recorder.samples());
+        QVERIFY(std::ranges::all_of(heard, [](float s) { return s == 0.0f; }));
+        QCOMPARE(streams().size(), 1);
+        QVERIFY(streams()[0].second);
     }
 };
 

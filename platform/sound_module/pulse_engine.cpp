@@ -117,8 +117,10 @@ private:
             auto sound = std::exchange(m_pending, nullptr);
             if (sound->render) {
                 m_renderer.render(std::move(sound->render), m_rate);
+                m_making = true;
             } else {
                 m_renderer.cancel();
+                m_making = false;
                 m_arriving.reset();
                 takeBackQueued();
                 m_mixer->fadeOut();
@@ -145,7 +147,7 @@ private:
         m_rate = 0;
         heardNow();
         if (!m_context) {
-            failOutput("keine Audioausgabe gefunden");
+            failWanted("keine Audioausgabe gefunden", "keine Audioeingabe gefunden");
             m_broken = true;
             return;
         }
@@ -234,6 +236,7 @@ private:
         if (m_pending && !m_pending->render)
             m_pending.reset();
         m_renderer.cancel();
+        m_making = false;
     }
 
     // --- waiting for the server, within limits ---
@@ -602,9 +605,12 @@ private:
     {
         auto *e = static_cast<PulseEngine *>(self);
         e->m_link.drainWakeups();
-        // Silence where nothing sounds asks nothing of the server.
+        // Silence where nothing sounds asks nothing of the server, but a
+        // sound still waiting for it goes.
         if (auto sound = e->m_link.takeSound(); sound && (sound->render || e->m_mixer))
             e->m_pending = std::move(sound);
+        else if (sound)
+            e->m_pending.reset();
         e->m_preparing |= e->m_link.takePrepare();
         if (auto listening = e->m_link.takeListening()) {
             e->m_consumer = std::move(listening->consumer);
@@ -621,7 +627,10 @@ private:
     {
         auto *e = static_cast<PulseEngine *>(self);
         auto samples = e->m_renderer.take();
-        if (!samples || !e->m_mixer)
+        if (!samples)
+            return;
+        e->m_making = false;
+        if (!e->m_mixer)
             return;
         e->m_arriving = std::move(samples);
         if (e->m_timingAsked)
@@ -659,18 +668,23 @@ private:
             m_link.callbacks().failed(side, why);
     }
 
-    // The sound that waited is told of with the failure, and goes.
+    // A sound asked for, in the making or still to be written is told of
+    // with the failure, and goes. An output readied ahead of any sound fails
+    // unheard: the next sound tries anew, and is told of if it fails too,
+    // so that a server that came back meanwhile is never reported gone.
     void failOutput(const char *why)
     {
-        fail(SoundLink::Side::Output, why);
+        const bool wanted = (m_pending && m_pending->render) || m_making || m_arriving ||
+                            (m_mixer && m_mixer->sounding());
+        if (wanted)
+            fail(SoundLink::Side::Output, why);
         m_pending.reset();
     }
 
     // Tells each side that is in use or wanted.
     void failWanted(const char *output, const char *input)
     {
-        if (m_pending || m_output)
-            failOutput(output);
+        failOutput(output);
         if (m_consumer) {
             fail(SoundLink::Side::Input, input);
             m_consumer = nullptr;
@@ -694,6 +708,7 @@ private:
     bool m_owing = false;
 
     std::unique_ptr<SoundLink::Sound> m_pending;
+    bool m_making = false;    // the renderer makes a sound's samples
     bool m_preparing = false; // the output is to be opened ahead of a sound
     std::optional<SoundMixer> m_mixer;
     pa_stream *m_output = nullptr;
