@@ -9,6 +9,9 @@
 #include "sound_server.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -191,11 +194,14 @@ private slots:
         QVERIFY(startProgram(server.address()));
         if (trouble == Trouble::FrozenReadied) {
             // The chord on show has the output opened, corked, ahead of a sound.
+            // (pactl's words are translated; its JSON is not.)
             QVERIFY(QTest::qWaitFor(
                 [&] {
-                    QString inputs;
-                    return server.pactl({"list", "sink-inputs"}, &inputs) &&
-                           inputs.contains("Corked: yes");
+                    QString json;
+                    if (!server.pactl({"-f", "json", "list", "sink-inputs"}, &json))
+                        return false;
+                    const QJsonArray inputs = QJsonDocument::fromJson(json.toUtf8()).array();
+                    return inputs.size() == 1 && inputs[0].toObject().value("corked").toBool();
                 },
                 20000));
             server.freeze();
