@@ -177,17 +177,29 @@ private slots:
         QVERIFY(startProgram(server.address()));
 
         click(desktop::rootButton(root));
-        QVERIFY(waitForSilence(recorder));
-        const qint64 clicked = recorder.samples();
-        click(kChordName);
-        QVERIFY(recorder.waitFor(clicked + 4 * kRate));
-        std::vector<float> sound = recorder.between(clicked, clicked + 4 * kRate);
-        const auto start = std::ranges::find_if(sound, [](float s) { return s != 0.0f; });
-        QVERIFY2(start != sound.end(), "nothing was recorded");
-        sound.erase(sound.begin(), start);
-        sound.resize(std::size_t(2.4 * kRate));
         // A gap, where the stream ran dry, would smear every peak below.
-        const double gapAt = double(firstGap(sound, kRate)) * 1000 / kRate;
+        // PipeWire's private server here now and then leaves a cycle of its
+        // graph silent for every client (a plain pacat's tone has about as
+        // many such gaps): under it a chord with a gap is played once more,
+        // and a gap in both fails. Under PulseAudio the first fails.
+        const int plays = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER") == "pipewire" ? 2 : 1;
+        std::vector<float> sound;
+        double gapAt = -1;
+        for (int play = 1; play <= plays; ++play) {
+            QVERIFY(waitForSilence(recorder));
+            const qint64 clicked = recorder.samples();
+            click(kChordName);
+            QVERIFY(recorder.waitFor(clicked + 4 * kRate));
+            sound = recorder.between(clicked, clicked + 4 * kRate);
+            const auto start = std::ranges::find_if(sound, [](float s) { return s != 0.0f; });
+            QVERIFY2(start != sound.end(), "nothing was recorded");
+            sound.erase(sound.begin(), start);
+            sound.resize(std::size_t(2.4 * kRate));
+            gapAt = double(firstGap(sound, kRate)) * 1000 / kRate;
+            if (gapAt < 0)
+                break;
+            qInfo("%c: a gap at %.2f ms in play %d", root, gapAt, play);
+        }
         QVERIFY2(gapAt < 0, qPrintable(QStringLiteral("the chord has a gap at %1 ms").arg(gapAt)));
 
         const Spectrum spectrum(sound, kRate);
