@@ -244,13 +244,15 @@ private:
     void heardNow() { m_heard = Clock::now(); }
 
     // Whether the server owes an answer now: while connecting, while the
-    // output opens and while a sound plays (it asks for the next samples
-    // every few milliseconds). Not while it captures: a source may hand on
-    // what it records in blocks of seconds, as a sink's monitor does while
-    // nothing plays at a short latency.
+    // output opens, while a new sound waits for its timing and while a sound
+    // plays (it asks for the next samples every few milliseconds). Not while
+    // it captures: a source may hand on what it records in blocks of
+    // seconds, as a sink's monitor does while nothing plays at a short
+    // latency.
     bool owed() const
     {
-        if (m_phase == Phase::Connecting || (m_phase == Phase::Ready && m_rate == 0))
+        if (m_phase == Phase::Connecting || (m_phase == Phase::Ready && m_rate == 0) ||
+            m_timingAsked)
             return true;
         return m_output && (!m_outputReady || (m_mixer && m_mixer->sounding()));
     }
