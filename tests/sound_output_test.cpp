@@ -206,15 +206,17 @@ private slots:
     {
         Recorder &recorder = *m_recorder;
         SoundOutput sound;
+        QSignalSpy started(&sound, &SoundOutput::started);
         const int sockets = socketsHeld();
         m_server->freeze();
         sound.play([](int rate) { return sine(50, 0.5, 3, rate); });
         // The engine has taken the sound and waits for the server.
         QVERIFY(QTest::qWaitFor([&] { return socketsHeld() > sockets; }, 20000));
         sound.stop();
+        const qint64 from = recorder.samples();
         m_server->thaw();
 
-        // Readied once the server answers: nothing waits to sound then.
+        // Readied once the server answers, and half a second more.
         sound.prepare();
         QVERIFY(QTest::qWaitFor(
             [&] {
@@ -222,12 +224,10 @@ private slots:
                 return found.size() == 1 && found[0].second;
             },
             20000));
-        const qint64 from = recorder.samples();
-        QVERIFY(recorder.waitFor(from + Recorder::kRate / 2));
+        QVERIFY(recorder.waitFor(recorder.samples() + Recorder::kRate / 2));
         const std::vector<float> heard = recorder.between(from, recorder.samples());
         QVERIFY(std::ranges::all_of(heard, [](float s) { return s == 0.0f; }));
-        QCOMPARE(streams().size(), 1);
-        QVERIFY(streams()[0].second);
+        QCOMPARE(started.count(), 0);
     }
 };
 
