@@ -609,10 +609,12 @@ private:
         e->m_link.drainWakeups();
         // Silence where nothing sounds asks nothing of the server, but a
         // sound still waiting for it goes.
-        if (auto sound = e->m_link.takeSound(); sound && (sound->render || e->m_mixer))
-            e->m_pending = std::move(sound);
-        else if (sound)
-            e->m_pending.reset();
+        if (auto sound = e->m_link.takeSound()) {
+            if (sound->render || e->m_mixer)
+                e->m_pending = std::move(sound);
+            else
+                e->m_pending.reset();
+        }
         e->m_preparing |= e->m_link.takePrepare();
         if (auto listening = e->m_link.takeListening()) {
             e->m_consumer = std::move(listening->consumer);
