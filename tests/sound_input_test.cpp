@@ -126,21 +126,29 @@ private slots:
             captured->onGuiThread |= std::this_thread::get_id() == gui;
         });
         QVERIFY(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000));
+        // What the source gives every client, recorded beside the program.
+        Recorder given;
+        QVERIFY(given.start(server, QStringLiteral("microphone")));
         const std::vector<float> known = knownSignal();
         QProcess player;
         QVERIFY(playInto(server, known, player));
         QVERIFY(player.waitForFinished(20000));
         // Until the whole signal, which sets in louder than the sound played
         // before, and some time after it have come.
+        const auto holdsSignal = [&](const std::vector<float> &heard) {
+            const auto onset =
+                std::ranges::find_if(heard, [](float s) { return std::abs(s) > 0.3f; });
+            return heard.end() - onset > std::ptrdiff_t(known.size()) + kRate / 10;
+        };
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const std::scoped_lock hold(captured->lock);
-                const auto &heard = captured->samples;
-                const auto onset =
-                    std::ranges::find_if(heard, [](float s) { return std::abs(s) > 0.3f; });
-                return heard.end() - onset > std::ptrdiff_t(known.size()) + kRate / 10;
+                return holdsSignal(captured->samples);
             },
             20000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return holdsSignal(given.between(0, given.samples())); }, 20000));
+        given.stop();
         sound.stopListening();
         QVERIFY2(QTest::qWaitFor([&] { return !server.recordsFrom(); }, 20000),
                  "the input stays open after listening stopped");
@@ -155,18 +163,20 @@ private slots:
               captured->samples.size(), correlation);
         if (correlation > 0.99)
             return;
-        // Under load PipeWire's graph can leave a cycle of the sink silent,
+        // Under load PipeWire's graph can leave a cycle of the sink silent
         // for every client alike (the gap bench finds it with a plain pacat
-        // too). The sink's own recording then shows the same break, and what
-        // was captured must be what the sink played.
-        const std::vector<float> played = recorder.between(0, recorder.samples());
-        const auto [whole, lag] = bestMatch(played, known);
-        qInfo("the sink's own recording: best correlation with the signal %.4f", whole);
-        QVERIFY2(whole <= 0.99, "the sink played the signal whole, and the capture lost some");
-        QVERIFY(lag + known.size() <= played.size());
-        const std::vector<float> sinkPlayed(played.begin() + std::ptrdiff_t(lag),
-                                            played.begin() + std::ptrdiff_t(lag + known.size()));
-        QVERIFY(bestMatch(captured->samples, sinkPlayed).first > 0.99);
+        // too), and the remapped source, a loopback there, may break as well.
+        // The other client's recording then shows the same break, and what
+        // was captured must be what the source gave.
+        const std::vector<float> recorded = given.between(0, given.samples());
+        const auto [whole, lag] = bestMatch(recorded, known);
+        qInfo("another client's recording of the source: best correlation with the signal %.4f",
+              whole);
+        QVERIFY2(whole <= 0.99, "the source gave the signal whole, and the capture lost some");
+        QVERIFY(lag + known.size() <= recorded.size());
+        const std::vector<float> sourceGave(recorded.begin() + std::ptrdiff_t(lag),
+                                            recorded.begin() + std::ptrdiff_t(lag + known.size()));
+        QVERIFY(bestMatch(captured->samples, sourceGave).first > 0.99);
     }
 
     // No such input device: one German line, and sound still plays. Not

@@ -141,20 +141,29 @@ private:
     QList<int> m_daemons;
 };
 
-// The null sink's monitor, recorded as it plays: 48 kHz mono.
+// The null sink's monitor, or another source, recorded as it plays: 48 kHz
+// mono.
 class Recorder
 {
 public:
     static constexpr int kRate = 48000;
 
-    bool start(const SoundServer &server)
+    bool start(const SoundServer &server,
+               const QString &source = QStringLiteral("recorded.monitor"))
     {
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
                          [this] { m_bytes += m_process.readAllStandardOutput(); });
-        m_process.start("parec",
-                        {"-s", server.address(), "-d", "recorded.monitor", "--raw",
-                         "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"});
+        m_process.start("parec", {"-s", server.address(), "-d", source, "--raw", "--format=s16le",
+                                  "--rate=48000", "--channels=1", "--latency-msec=20"});
         return m_process.waitForStarted();
+    }
+
+    // Ends the recording and keeps what it holds.
+    void stop()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+        m_bytes += m_process.readAllStandardOutput();
     }
 
     qint64 samples() const { return m_bytes.size() / 2; }
@@ -189,11 +198,7 @@ public:
             20000);
     }
 
-    ~Recorder()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
+    ~Recorder() { stop(); }
 
 private:
     QProcess m_process;
