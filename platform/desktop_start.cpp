@@ -15,10 +15,10 @@ DesktopStart::DesktopStart(int argc, char **argv) : m_display(argc, argv)
 
 void DesktopStart::started(QCoreApplication &app)
 {
-    const bool onX11 = x11::qtConnection() != nullptr;
+    xcb_connection_t *const connection = x11::qtConnection();
     if (m_guard)
-        m_guard->started(onX11);
-    if (!onX11)
+        m_guard->started(connection);
+    if (!connection)
         m_display.close();
     static ActivationEchoFilter activationEchoFilter;
     app.installNativeEventFilter(&activationEchoFilter);

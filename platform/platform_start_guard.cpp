@@ -43,6 +43,7 @@ std::string cannotOpenLine;
 std::string lostLine;
 std::atomic<const std::string *> lossLine = nullptr;
 std::atomic<int> watchedSocket = -1;
+std::atomic<xcb_connection_t *> qtConnection = nullptr;
 
 // A crash on a reply that never came, and the end of a write to a connection
 // the server has closed (libxcb writes without MSG_NOSIGNAL).
@@ -124,13 +125,22 @@ void onCrash(int signal, siginfo_t *info, void *)
 // away while Qt opens its Xlib display.
 int onXlibIOError(Display *) { sayAndExit(*lossLine.load()); }
 
+// Qt's connection can break a moment before the server's end shows on the
+// check's, and Qt warns of what it cannot do on a broken one (a window icon
+// "exceeds maximum xcb request length") before it says the break.
+bool qtConnectionBroken()
+{
+    xcb_connection_t *c = qtConnection;
+    return c && xcb_connection_has_error(c);
+}
+
 void guardingHandler(QtMsgType type, const QMessageLogContext &context, const QString &text)
 {
     const bool started = platformStarted;
     // Qt's own words when its X connection breaks, then Xlib's, and its exit;
     // or anything else said or aborted on once the server has gone.
     if (text.startsWith(u"The X11 connection broke") ||
-        ((started || type == QtFatalMsg) && serverGone(0)))
+        ((started || type == QtFatalMsg) && (qtConnectionBroken() || serverGone(0))))
         sayAndExit(*lossLine.load());
     // Qt's last word when no platform plugin could start; it aborts after it.
     if (!started && type == QtFatalMsg &&
@@ -169,6 +179,7 @@ PlatformStartGuard::PlatformStartGuard(const QString &cannotOpen, const QString 
     lostLine = (lost.isEmpty() ? cannotOpen : lost).toStdString() + '\n';
     lossLine = &cannotOpenLine;
     watchedSocket = x11Socket;
+    qtConnection = nullptr;
     platformStarted = false;
     previousHandler = qInstallMessageHandler(guardingHandler);
     struct sigaction action = {};
@@ -183,6 +194,7 @@ PlatformStartGuard::PlatformStartGuard(const QString &cannotOpen, const QString 
 PlatformStartGuard::~PlatformStartGuard()
 {
     watchedSocket = -1;
+    qtConnection = nullptr;
     // Qt's handler, once set, stays.
     if (const XIOErrorHandler current = XSetIOErrorHandler(nullptr); current != onXlibIOError)
         XSetIOErrorHandler(current);
@@ -192,12 +204,13 @@ PlatformStartGuard::~PlatformStartGuard()
     passOnHeld();
 }
 
-void PlatformStartGuard::started(bool onX11)
+void PlatformStartGuard::started(xcb_connection_t *qtX11Connection)
 {
     if (m_started)
         return;
     m_started = true;
-    if (!onX11)
+    qtConnection = qtX11Connection;
+    if (!qtX11Connection)
         watchedSocket = -1;
     lossLine = &lostLine;
     platformStarted = true;

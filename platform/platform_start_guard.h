@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <xcb/xcb.h>
+
 namespace griffkompass {
 
 // Watches Qt's platform from the moment QApplication connects to the
@@ -26,10 +28,11 @@ public:
     PlatformStartGuard(const PlatformStartGuard &) = delete;
     PlatformStartGuard &operator=(const PlatformStartGuard &) = delete;
 
-    // Qt's platform has started: passes on what was held back. `onX11`: it
-    // runs on the X server watched, which is watched from now on for the
-    // rest of the guard's life.
-    void started(bool onX11);
+    // Qt's platform has started: passes on what was held back.
+    // `qtX11Connection`: Qt's connection to the X server watched, which is
+    // watched from now on for the rest of the guard's life, through both
+    // connections; none where Qt does not run on X11.
+    void started(xcb_connection_t *qtX11Connection);
 
 private:
     bool m_started = false;
