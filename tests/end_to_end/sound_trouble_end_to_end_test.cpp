@@ -98,7 +98,7 @@ class SoundTroubleEndToEndTest : public QObject
             return false;
         for (int attempt = 0; attempt < 3; ++attempt) {
             m_roots = 0;
-            if (windowAnswers())
+            if (windowAnswers(false))
                 return true;
         }
         return false;
@@ -121,14 +121,27 @@ class SoundTroubleEndToEndTest : public QObject
     void click(QPoint at) { m_clicks.click(m_window, at, kRestingPlace); }
 
     // A root click changes the chord's name on screen: the window answers.
-    bool windowAnswers()
+    // `tellWhy`: on no answer, waits on to say whether it came late.
+    bool windowAnswers(bool tellWhy = true)
     {
         const QRect client = desktop::clientRect(m_window);
         const QRect name(client.topLeft() + QPoint(344, 24), QSize(121, 57));
         const QImage before = desktop::grabScreen(name);
+        QElapsedTimer clicked;
+        clicked.start();
         click(desktop::rootButton("CDEFGAH"[m_roots++ % 7]));
-        return desktop::waitForScreen(name, [&](const QImage &now) { return now != before; }) !=
-               before;
+        const auto changed = [&](const QImage &now) { return now != before; };
+        if (desktop::waitForScreen(name, changed) != before)
+            return true;
+        if (!tellWhy)
+            return false;
+        // Whether the window was late or the click lost, for the record.
+        const bool late = desktop::waitForScreen(name, changed, 20) != before;
+        qWarning("%s %lld ms after the click; the program %s; stderr so far: %s",
+                 late ? "the name changed" : "the name had not changed", clicked.elapsed(),
+                 m_program.state() == QProcess::Running ? "runs" : "has ended",
+                 qPrintable(errors()));
+        return false;
     }
 
     // Waits until the program says it has no sound; false after 20 s.
