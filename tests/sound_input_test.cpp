@@ -129,6 +129,7 @@ private slots:
         // What the source gives every client, recorded beside the program.
         Recorder given;
         QVERIFY(given.start(server, QStringLiteral("microphone")));
+        QVERIFY(given.waitFor(kRate / 50)); // recording before the signal comes
         const std::vector<float> known = knownSignal();
         QProcess player;
         QVERIFY(playInto(server, known, player));
