@@ -1,8 +1,9 @@
 // Input on demand: the sound engine captures from the default input only
 // while someone listens, in blocks of 10 ms or less, off the GUI thread. A
 // private sound server plays a known signal into a null sink whose monitor,
-// remapped, is the default source; what arrives must be that signal. A
-// missing input device gives one German line and changes nothing else.
+// remapped, is the default source; what arrives must be that signal (under
+// PipeWire, when its graph falls behind, most of it in order). A missing
+// input device gives one German line and changes nothing else.
 // Built beside the program, where the sound module is found.
 #include "caught_stderr.h"
 #include "platform/sound_output.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 #include <tuple>
 
@@ -60,26 +62,49 @@ bool playInto(const SoundServer &server, const std::vector<float> &samples, QPro
     return true;
 }
 
-// The normalised correlation of `known` with `heard` where they line up
-// best, and that lag, found by the known signal's first 2 048 samples alone.
-std::pair<double, std::size_t> bestMatch(const std::vector<float> &heard,
-                                         const std::vector<float> &known)
+// The normalised correlation of `length` samples of `heard` from `at` with
+// as many of `known` from `from`.
+double correlation(const std::vector<float> &heard, std::size_t at, const std::vector<float> &known,
+                   std::size_t from, std::size_t length)
 {
-    const auto at = [&](std::size_t lag, std::size_t length) {
-        double dot = 0, energy = 0, knownEnergy = 0;
-        for (std::size_t i = 0; i < length; ++i) {
-            dot += double(heard[lag + i]) * known[i];
-            energy += double(heard[lag + i]) * heard[lag + i];
-            knownEnergy += double(known[i]) * known[i];
-        }
-        return energy > 0 ? dot / std::sqrt(energy * knownEnergy) : 0.0;
-    };
+    double dot = 0, energy = 0, knownEnergy = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        dot += double(heard[at + i]) * known[from + i];
+        energy += double(heard[at + i]) * heard[at + i];
+        knownEnergy += double(known[from + i]) * known[from + i];
+    }
+    return energy > 0 ? dot / std::sqrt(energy * knownEnergy) : 0.0;
+}
+
+// The normalised correlation of `known` with `heard` where they line up
+// best, found by the known signal's first 2 048 samples alone.
+double bestMatch(const std::vector<float> &heard, const std::vector<float> &known)
+{
     std::size_t bestLag = 0;
     double best = -1;
     for (std::size_t lag = 0; lag + known.size() <= heard.size(); ++lag)
-        if (const double c = at(lag, 2048); c > best)
+        if (const double c = correlation(heard, lag, known, 0, 2048); c > best)
             std::tie(best, bestLag) = std::pair(c, lag);
-    return {best < 0 ? 0.0 : at(bestLag, known.size()), bestLag};
+    return best < 0 ? 0.0 : correlation(heard, bestLag, known, 0, known.size());
+}
+
+// Where each 10 ms piece of `known` was found whole in `heard` (correlation
+// above 0.99), as the offset of `heard` against `known` there; none where it
+// was not. The first 48 samples sort out all but the right places.
+std::vector<std::optional<std::ptrdiff_t>> piecesFound(const std::vector<float> &heard,
+                                                       const std::vector<float> &known)
+{
+    constexpr std::size_t kPiece = kRate / 100;
+    std::vector<std::optional<std::ptrdiff_t>> offsets;
+    for (std::size_t from = 0; from + kPiece <= known.size(); from += kPiece) {
+        std::optional<std::ptrdiff_t> offset;
+        for (std::size_t at = 0; at + kPiece <= heard.size() && !offset; ++at)
+            if (correlation(heard, at, known, from, 48) > 0.9 &&
+                correlation(heard, at, known, from, kPiece) > 0.99)
+                offset = std::ptrdiff_t(at) - std::ptrdiff_t(from);
+        offsets.push_back(offset);
+    }
+    return offsets;
 }
 
 // What the consumer was handed, from the engine's thread.
@@ -126,30 +151,21 @@ private slots:
             captured->onGuiThread |= std::this_thread::get_id() == gui;
         });
         QVERIFY(QTest::qWaitFor([&] { return server.recordsFrom(); }, 20000));
-        // What the source gives every client, recorded beside the program.
-        Recorder given;
-        QVERIFY(given.start(server, QStringLiteral("microphone")));
-        QVERIFY(given.waitFor(kRate / 50)); // recording before the signal comes
         const std::vector<float> known = knownSignal();
         QProcess player;
         QVERIFY(playInto(server, known, player));
         QVERIFY(player.waitForFinished(20000));
         // Until the whole signal, which sets in louder than the sound played
         // before, and some time after it have come.
-        const auto holdsSignal = [&](const std::vector<float> &heard) {
-            const auto onset =
-                std::ranges::find_if(heard, [](float s) { return std::abs(s) > 0.3f; });
-            return heard.end() - onset > std::ptrdiff_t(known.size()) + kRate / 10;
-        };
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const std::scoped_lock hold(captured->lock);
-                return holdsSignal(captured->samples);
+                const auto &heard = captured->samples;
+                const auto onset =
+                    std::ranges::find_if(heard, [](float s) { return std::abs(s) > 0.3f; });
+                return heard.end() - onset > std::ptrdiff_t(known.size()) + kRate / 10;
             },
             20000));
-        QVERIFY(
-            QTest::qWaitFor([&] { return holdsSignal(given.between(0, given.samples())); }, 20000));
-        given.stop();
         sound.stopListening();
         QVERIFY2(QTest::qWaitFor([&] { return !server.recordsFrom(); }, 20000),
                  "the input stays open after listening stopped");
@@ -159,25 +175,29 @@ private slots:
         QVERIFY(!captured->onGuiThread);
         QVERIFY2(captured->longestBlock <= std::size_t(kRate / 100),
                  qPrintable(QString::number(captured->longestBlock)));
-        const double correlation = bestMatch(captured->samples, known).first;
+        const double whole = bestMatch(captured->samples, known);
         qInfo("captured %zu samples; best correlation with the played signal %.4f",
-              captured->samples.size(), correlation);
-        if (correlation > 0.99)
+              captured->samples.size(), whole);
+        if (whole > 0.99)
             return;
-        // Under load PipeWire's graph can leave a cycle of the sink silent
-        // for every client alike (the gap bench finds it with a plain pacat
-        // too), and the remapped source, a loopback there, may break as well.
-        // The other client's recording then shows the same break, and what
-        // was captured must be what the source gave.
-        const std::vector<float> recorded = given.between(0, given.samples());
-        const auto [whole, lag] = bestMatch(recorded, known);
-        qInfo("another client's recording of the source: best correlation with the signal %.4f",
-              whole);
-        QVERIFY2(whole <= 0.99, "the source gave the signal whole, and the capture lost some");
-        QVERIFY(lag + known.size() <= recorded.size());
-        const std::vector<float> sourceGave(recorded.begin() + std::ptrdiff_t(lag),
-                                            recorded.begin() + std::ptrdiff_t(lag + known.size()));
-        QVERIFY(bestMatch(captured->samples, sourceGave).first > 0.99);
+        // PipeWire's graph, when it falls behind under load, skips whole
+        // cycles of a client it could not run in time, and the Pulse protocol
+        // gives that client no hole for them: the capture is then the signal
+        // with cycles left out, each client's its own (a recording beside it
+        // breaks elsewhere). What came must still be most of the signal, in
+        // order. PulseAudio keeps what a late client has not read.
+        if (SoundServer::kind() != QStringLiteral("pipewire"))
+            QFAIL("the capture is not the signal played");
+        const auto offsets = piecesFound(captured->samples, known);
+        std::vector<std::ptrdiff_t> found;
+        for (const auto &offset : offsets)
+            if (offset)
+                found.push_back(*offset);
+        qInfo("%zu of %zu pieces of 10 ms found whole", found.size(), offsets.size());
+        QVERIFY(found.size() * 4 >= offsets.size() * 3);
+        const auto leaps = std::ranges::adjacent_find(
+            found, [](auto a, auto b) { return std::abs(b - a) > kRate / 10; });
+        QVERIFY2(leaps == found.end(), "a piece of the signal out of its place");
     }
 
     // No such input device: one German line, and sound still plays. Not

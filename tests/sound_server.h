@@ -29,9 +29,9 @@ public:
     // be (clients may pass over monitors).
     bool start(const QString &source = {})
     {
-        const QString kind = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER", "pulseaudio");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(GRIFFKOMPASS_SOUND_SERVER_SCRIPT), {kind, m_folder.path()});
+        m_process.start(QStringLiteral(GRIFFKOMPASS_SOUND_SERVER_SCRIPT),
+                        {kind(), m_folder.path()});
         if (!m_process.waitForStarted())
             return false;
         // It names its daemons once it answers.
@@ -51,6 +51,12 @@ public:
         return pactl({"load-module", "module-remap-source", "source_name=" + source,
                       "master=recorded.monitor", "channels=1"}) &&
                QTest::qWaitFor(madeDefault, 15000);
+    }
+
+    // "pulseaudio" or "pipewire".
+    static QString kind()
+    {
+        return qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER", QStringLiteral("pulseaudio"));
     }
 
     QString address() const { return "unix:" + m_folder.filePath(QStringLiteral("native")); }
@@ -141,29 +147,20 @@ private:
     QList<int> m_daemons;
 };
 
-// The null sink's monitor, or another source, recorded as it plays: 48 kHz
-// mono.
+// The null sink's monitor, recorded as it plays: 48 kHz mono.
 class Recorder
 {
 public:
     static constexpr int kRate = 48000;
 
-    bool start(const SoundServer &server,
-               const QString &source = QStringLiteral("recorded.monitor"))
+    bool start(const SoundServer &server)
     {
         QObject::connect(&m_process, &QProcess::readyReadStandardOutput,
                          [this] { m_bytes += m_process.readAllStandardOutput(); });
-        m_process.start("parec", {"-s", server.address(), "-d", source, "--raw", "--format=s16le",
-                                  "--rate=48000", "--channels=1", "--latency-msec=20"});
+        m_process.start("parec",
+                        {"-s", server.address(), "-d", "recorded.monitor", "--raw",
+                         "--format=s16le", "--rate=48000", "--channels=1", "--latency-msec=20"});
         return m_process.waitForStarted();
-    }
-
-    // Ends the recording and keeps what it holds.
-    void stop()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-        m_bytes += m_process.readAllStandardOutput();
     }
 
     qint64 samples() const { return m_bytes.size() / 2; }
@@ -198,7 +195,11 @@ public:
             20000);
     }
 
-    ~Recorder() { stop(); }
+    ~Recorder()
+    {
+        m_process.kill();
+        m_process.waitForFinished();
+    }
 
 private:
     QProcess m_process;
