@@ -182,7 +182,7 @@ private slots:
         // graph silent for every client (a plain pacat's tone has about as
         // many such gaps): under it a chord with a gap is played once more,
         // and a gap in both fails. Under PulseAudio the first fails.
-        const int plays = qEnvironmentVariable("GRIFFKOMPASS_SOUND_SERVER") == "pipewire" ? 2 : 1;
+        const int plays = SoundServer::kind() == QStringLiteral("pipewire") ? 2 : 1;
         std::vector<float> sound;
         double gapAt = -1;
         for (int play = 1; play <= plays; ++play) {
