@@ -170,6 +170,9 @@ private slots:
     {
         QFETCH(char, root);
         QFETCH(Notes, notes);
+        // They judge gaps, so they run apart, when no busy test runs beside them.
+        if (qEnvironmentVariableIsSet("GRIFFKOMPASS_CHORDS_APART"))
+            QSKIP("the chords run apart");
         SoundServer server;
         QVERIFY2(server.start(), qPrintable(server.log()));
         Recorder recorder;
