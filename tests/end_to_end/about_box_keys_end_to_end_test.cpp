@@ -129,12 +129,14 @@ private slots:
         QVERIFY(startProgram(m_program, QStringLiteral(GRIFFKOMPASS_PROGRAM)));
         m_window = findWindow(kMainTitle);
         QVERIFY2(!m_window.isEmpty(), "the main window did not show");
-        m_origin = clientRect(m_window).topLeft();
         // The window takes keys once a letter chooses its root. On a busy
         // machine the window manager may not have focused it yet when the
         // first key comes, so the click and the key are tried again a while.
+        // Where the window manager placed it late, the window moves once
+        // after it shows: where it stands is read anew each time.
         const bool takesKeys = QTest::qWaitFor(
             [&] {
+                m_origin = clientRect(m_window).topLeft();
                 run("xdotool", clickAt(m_window, kEmptySpot) << "key"
                                                              << "h");
                 return waitForPixel(kRoots[6].fill, Qt::yellow);
