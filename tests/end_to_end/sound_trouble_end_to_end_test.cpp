@@ -193,9 +193,6 @@ private slots:
     {
         QFETCH(Trouble, trouble);
         QFETCH(int, seconds);
-        // The minute, spent waiting, runs apart, beside the rest.
-        if (seconds == 60 && qEnvironmentVariableIsSet("GRIFFKOMPASS_MINUTE_APART"))
-            QSKIP("the minute runs apart");
         SoundServer server;
         QVERIFY2(server.start(), qPrintable(server.log()));
         std::optional<Recorder> recorder(std::in_place);
