@@ -38,10 +38,11 @@ package: deps-run
 	@cmake --build build-release -j $(JOBS) --target griffkompass griffkompass_docs
 	@cd build-release && cpack
 
-# Every test, then every test again under the sanitizers.
+# Every test, then every test again under the sanitizers, built while the
+# first tests run (tools/test-beside-build).
 test: build
-	@ctest --preset dev -j $(TEST_JOBS)
-	@$(MAKE) --no-print-directory asan
+	@$(CONFIGURE) --preset asan >/dev/null
+	@JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) tools/test-beside-build
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
