@@ -92,14 +92,24 @@ class GermanOrca:
                                          "-L", logs, "-l", "5"], env=self.env,
                                         start_new_session=True,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.work, "orca")],
-                                     env=self.env, start_new_session=True,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        orca_log = os.path.join(logs, "orca.log")
+        with open(orca_log, "w") as out:
+            self.orca = subprocess.Popen(["orca", "-u", os.path.join(self.work, "orca")],
+                                         env=self.env, start_new_session=True,
+                                         stdout=out, stderr=subprocess.STDOUT)
         # Orca greets in its own language: German words show the locale took.
         if not self.wait_for(GREETING, timeout=start_timeout):
             said = self.spoken()
-            raise RuntimeError("Orca did not greet in German; it said: %s" % " / ".join(said)
-                               if said else "Orca never spoke through speech-dispatcher")
+            if said:
+                raise RuntimeError("Orca did not greet in German; it said: %s" % " / ".join(said))
+            # Orca will not start beside another Orca of the same user, anywhere
+            # on the machine (a screen reader in use, or a second test run).
+            ended = self.orca.poll()
+            with open(orca_log, encoding="utf-8", errors="replace") as f:
+                printed = f.read().strip()
+            raise RuntimeError("Orca never spoke through speech-dispatcher" +
+                               ("; it ended (%d) and printed: %s" % (ended, printed)
+                                if ended is not None else ""))
 
     def spoken(self):
         return spoken(self.log)
