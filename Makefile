@@ -42,7 +42,7 @@ package: deps-run
 # first tests run (tools/test-beside-build).
 test: build
 	@$(CONFIGURE) --preset asan >/dev/null
-	@JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) tools/test-beside-build
+	@JOBS=$(JOBS) TEST_JOBS=$(TEST_JOBS) exec tools/test-beside-build
 
 # The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps
