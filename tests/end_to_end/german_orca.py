@@ -105,11 +105,12 @@ class GermanOrca:
             # Orca will not start beside another Orca of the same user, anywhere
             # on the machine (a screen reader in use, or a second test run).
             ended = self.orca.poll()
+            if ended is None:
+                raise RuntimeError("Orca never spoke through speech-dispatcher")
             with open(orca_log, encoding="utf-8", errors="replace") as f:
                 printed = f.read().strip()
-            raise RuntimeError("Orca never spoke through speech-dispatcher" +
-                               ("; it ended (%d) and printed: %s" % (ended, printed)
-                                if ended is not None else ""))
+            raise RuntimeError("Orca never spoke through speech-dispatcher; it ended (%d) and printed%s"
+                               % (ended, ": " + printed if printed else " nothing"))
 
     def spoken(self):
         return spoken(self.log)
