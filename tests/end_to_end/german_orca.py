@@ -109,8 +109,8 @@ class GermanOrca:
                 raise RuntimeError("Orca never spoke through speech-dispatcher")
             with open(orca_log, encoding="utf-8", errors="replace") as f:
                 printed = f.read().strip()
-            raise RuntimeError("Orca never spoke through speech-dispatcher; it ended (%d) and printed%s"
-                               % (ended, ": " + printed if printed else " nothing"))
+            raise RuntimeError("Orca never spoke through speech-dispatcher; it ended (%d) and "
+                               "printed%s" % (ended, ": " + printed if printed else " nothing"))
 
     def spoken(self):
         return spoken(self.log)
