@@ -5,8 +5,10 @@
 JOBS ?= $(shell nproc)
 # Most tests wait on a display, a sound server or a screen reader rather than
 # compute: with as many at once as there are cores, the cores stood idle
-# about half the time.
-TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
+# about half the time. Eight at the most: 30 at once on 15 cores made tests
+# that start an X server, a window manager and the program fail now and then,
+# and the longest test bounds each half with eight as well.
+TEST_JOBS ?= $(shell n=$$(( $$(nproc) * 2 )); echo $$(( n < 8 ? n : 8 )))
 # Ninja where it is installed (the package lists bring it), which starts less
 # and checks less than Make; a build folder keeps the generator it was first
 # configured with.
