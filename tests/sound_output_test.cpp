@@ -148,7 +148,10 @@ private slots:
     }
 
     // Readied ahead of a sound, the output waits corked, so that it plays
-    // nothing and keeps no device awake; the sound then plays from it.
+    // nothing and keeps no device awake; the sound then plays from it. A
+    // sound that replaces it soon after comes in ahead of what is queued: the
+    // stream's clock runs true from the start, though it stood still while
+    // corked.
     void aReadiedOutputWaitsCorkedThenPlays()
     {
         Recorder &recorder = *m_recorder;
@@ -173,6 +176,15 @@ private slots:
         QVERIFY(started.wait(20000));
         QVERIFY(recorder.waitForSound(from));
         QCOMPARE(streams(), QList<Stream>{Stream(readied[0].first, false)});
+
+        QVERIFY(recorder.waitFor(recorder.samples() + Recorder::kRate / 5));
+        sound.play([](int rate) { return sine(70, 0.5, 1, rate); });
+        QVERIFY(started.wait(20000));
+        const qint64 latencyUs = started[1][1].toLongLong(), bufferUs = started[1][2].toLongLong();
+        QVERIFY2(
+            latencyUs > 0 && latencyUs < bufferUs,
+            qPrintable(
+                QStringLiteral("%1 us behind a buffer of %2 us").arg(latencyUs).arg(bufferUs)));
     }
 
     // A readied output whose server goes while nothing sounds goes unheard:

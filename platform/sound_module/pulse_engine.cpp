@@ -42,10 +42,15 @@ constexpr pa_usec_t kLongestBufferUs = 160000;
 constexpr int kBlocksPerSecond = 100;
 // A replaced sound falls silent within this.
 constexpr int kFadeBlocksPerSecond = 200; // 5 ms
-// A new sound overwrites what is queued of the old one, but for this much
-// ahead of where the sink reads, which the server may read meanwhile.
-constexpr pa_usec_t kKeptUs = 25000;
+// The server is asked for early requests of this size: it asks for more each
+// time this much has played, and keeps no more than this in the sink
+// (PulseAudio sets the sink's latency to it, PipeWire its cycle to at most
+// it), however long the queue ahead of the sink.
 constexpr pa_usec_t kRequestUs = 10000;
+// A new sound overwrites what is queued of the old one, but for what the
+// sink may hold, and for this much more, which passes on the new samples'
+// way to the server.
+constexpr pa_usec_t kOnTheWayUs = 3000;
 
 class PulseEngine
 {
@@ -302,16 +307,19 @@ private:
         pa_stream_set_state_callback(m_output, &PulseEngine::onOutputState, this);
         pa_stream_set_write_callback(m_output, &PulseEngine::onWritable, this);
         pa_stream_set_underflow_callback(m_output, &PulseEngine::onUnderflow, this);
-        // The smallest buffer that plays without gaps: asked for, with the
-        // sink's own latency counted in, and granted by the server.
+        pa_stream_set_moved_callback(m_output, &PulseEngine::onMoved, this);
         const pa_buffer_attr attr = outputBuffer();
         // Opened ahead of a sound, it starts corked, as it is between sounds:
         // the server links it to the sink meanwhile (under PipeWire that is
         // most of a first sound's wait) but keeps no device awake for it.
         m_corked = !m_mixer->sounding();
+        // Its clock may step back: held to never do so, it stays at the
+        // furthest it has guessed, which after the stream stood corked is
+        // seconds ahead, and sounds meanwhile would wait behind all that is
+        // queued.
         const auto flags = pa_stream_flags_t(
-            PA_STREAM_ADJUST_LATENCY | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
-            (m_corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
+            PA_STREAM_EARLY_REQUESTS | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_INTERPOLATE_TIMING |
+            PA_STREAM_NOT_MONOTONIC | (m_corked ? PA_STREAM_START_CORKED : PA_STREAM_NOFLAGS));
         if (pa_stream_connect_playback(m_output, nullptr, &attr, flags, nullptr, nullptr) < 0) {
             failOutput("die Audioausgabe nimmt nichts an");
             closeOutput();
@@ -325,8 +333,6 @@ private:
         attr.maxlength = std::uint32_t(-1);
         attr.tlength = std::uint32_t(pa_usec_to_bytes(m_bufferUs, &format));
         attr.prebuf = std::uint32_t(-1);
-        // Asked for more in small steps: the server then reads the stream in
-        // small steps too, and little beyond what it reports as read.
         attr.minreq = std::uint32_t(pa_usec_to_bytes(kRequestUs, &format));
         attr.fragsize = std::uint32_t(-1);
         return attr;
@@ -339,10 +345,12 @@ private:
         pa_stream_set_state_callback(m_output, nullptr, nullptr);
         pa_stream_set_write_callback(m_output, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_output, nullptr, nullptr);
-        if (m_timingAsked) {
-            pa_operation_cancel(m_timingAsked);
-            pa_operation_unref(std::exchange(m_timingAsked, nullptr));
-        }
+        pa_stream_set_moved_callback(m_output, nullptr, nullptr);
+        for (pa_operation **asked : {&m_timingAsked, &m_sinkAsked})
+            if (*asked) {
+                pa_operation_cancel(*asked);
+                pa_operation_unref(std::exchange(*asked, nullptr));
+            }
         // Nothing is queued any more: what waited for the timing starts the
         // next stream.
         if (m_arriving && m_mixer) {
@@ -354,6 +362,7 @@ private:
         pa_stream_unref(m_output);
         m_output = nullptr;
         m_outputReady = false;
+        m_sinkHoldsUs = kUnknownUs;
         m_written = m_soundStartsAt = m_takenBack = m_overwriting = 0;
         m_corked = false;
     }
@@ -366,6 +375,7 @@ private:
         case PA_STREAM_READY:
             e->m_outputReady = true;
             e->readGrantedBuffer();
+            e->askSinkLatency();
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -381,7 +391,39 @@ private:
         if (const pa_buffer_attr *granted = pa_stream_get_buffer_attr(m_output)) {
             const pa_sample_spec format = sampleFormat();
             m_grantedUs = std::int64_t(pa_bytes_to_usec(granted->tlength, &format));
+            m_requestUs = pa_bytes_to_usec(granted->minreq, &format);
         }
+    }
+
+    // A sink of fixed latency holds more than it is asked to; PulseAudio
+    // tells how much (PipeWire's Pulse server tells 0, and runs its cycle at
+    // what was asked). Asked again where the stream moves to another sink.
+    void askSinkLatency()
+    {
+        if (m_sinkAsked) {
+            pa_operation_cancel(m_sinkAsked);
+            pa_operation_unref(std::exchange(m_sinkAsked, nullptr));
+        }
+        m_sinkHoldsUs = kUnknownUs;
+        m_sinkAsked = pa_context_get_sink_info_by_index(
+            m_context, pa_stream_get_device_index(m_output), &PulseEngine::onSinkLatency, this);
+    }
+
+    static void onSinkLatency(pa_context *, const pa_sink_info *sink, int last, void *self)
+    {
+        auto *e = static_cast<PulseEngine *>(self);
+        e->heardNow();
+        if (sink)
+            e->m_sinkHoldsUs = sink->configured_latency;
+        else if (last && e->m_sinkHoldsUs == kUnknownUs)
+            e->m_sinkHoldsUs = 0; // gone meanwhile: what the stream asked for holds
+        if (last && e->m_sinkAsked)
+            pa_operation_unref(std::exchange(e->m_sinkAsked, nullptr));
+    }
+
+    static void onMoved(pa_stream *, void *self)
+    {
+        static_cast<PulseEngine *>(self)->askSinkLatency();
     }
 
     static void onBufferGranted(pa_stream *, int, void *self)
@@ -497,20 +539,27 @@ private:
 
     // A new sound need not wait behind what is queued of the old one: the
     // queue's tail is taken back, to be overwritten by the old sound fading
-    // under the new one, all but what the sink holds or may read meanwhile.
+    // under the new one, all but what the sink may have read of it. That is
+    // counted from what plays now, not from what the server last told it
+    // had read: a sink reads in blocks, and one read after that word would
+    // read past a new sound's start, which the server then rewinds, or
+    // cannot, and the old sound jumps.
     void takeBackQueued()
     {
-        if (!m_output || !m_outputReady || m_corked || m_takenBack > 0 || m_overwriting > 0)
+        if (!m_output || !m_outputReady || m_corked || m_takenBack > 0 || m_overwriting > 0 ||
+            m_sinkHoldsUs == kUnknownUs)
             return;
         pa_usec_t usec = 0;
         int negative = 0;
         const pa_timing_info *timing = pa_stream_get_timing_info(m_output);
-        if (!timing || pa_stream_get_latency(m_output, &usec, &negative) < 0 || negative ||
-            usec <= timing->sink_usec + kKeptUs)
+        if (!timing || pa_stream_get_latency(m_output, &usec, &negative) < 0 || negative)
+            return;
+        const pa_usec_t kept =
+            std::max({m_requestUs, m_sinkHoldsUs, timing->sink_usec}) + kOnTheWayUs;
+        if (usec <= kept)
             return;
         const pa_sample_spec format = sampleFormat();
-        std::int64_t bytes =
-            std::int64_t(pa_usec_to_bytes(usec - timing->sink_usec - kKeptUs, &format));
+        std::int64_t bytes = std::int64_t(pa_usec_to_bytes(usec - kept, &format));
         bytes = std::min({bytes, m_written, std::int64_t(m_mixer->rewindable() * sizeof(float))});
         bytes -= bytes % std::int64_t(sizeof(float));
         if (bytes <= 0)
@@ -721,6 +770,10 @@ private:
     bool m_freshSound = false;
     std::optional<std::vector<float>> m_arriving; // made, waiting for the server's timing
     pa_operation *m_timingAsked = nullptr;
+    pa_operation *m_sinkAsked = nullptr;
+    static constexpr pa_usec_t kUnknownUs = pa_usec_t(-1);
+    pa_usec_t m_sinkHoldsUs = kUnknownUs; // the most the sink holds, as it tells
+    pa_usec_t m_requestUs = kRequestUs;
     pa_usec_t m_bufferUs = kBufferUs;
     std::int64_t m_written = 0;       // bytes written to the stream
     std::int64_t m_soundStartsAt = 0; // where in them the newest sound begins
