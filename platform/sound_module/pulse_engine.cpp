@@ -46,11 +46,13 @@ constexpr int kFadeBlocksPerSecond = 200; // 5 ms
 // time this much has played, and keeps no more than this in the sink
 // (PulseAudio sets the sink's latency to it, PipeWire its cycle to at most
 // it), however long the queue ahead of the sink.
-constexpr pa_usec_t kRequestUs = 10000;
+constexpr pa_usec_t kRequestUs = 6000;
 // A new sound overwrites what is queued of the old one, but for what the
 // sink may hold, and for this much more, which passes on the new samples'
-// way to the server.
-constexpr pa_usec_t kOnTheWayUs = 3000;
+// way to the server: if the sink reads meanwhile, past where they go, the
+// server rewinds it, and the old sound jumps there. 3 ms did now and then,
+// with the sanitizers on.
+constexpr pa_usec_t kOnTheWayUs = 8000;
 
 class PulseEngine
 {
