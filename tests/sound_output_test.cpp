@@ -182,7 +182,7 @@ private slots:
         QVERIFY(started.wait(20000));
         const qint64 latencyUs = started[1][1].toLongLong(), bufferUs = started[1][2].toLongLong();
         QVERIFY2(
-            latencyUs > 0 && latencyUs < bufferUs,
+            latencyUs > 0 && latencyUs < bufferUs / 2,
             qPrintable(
                 QStringLiteral("%1 us behind a buffer of %2 us").arg(latencyUs).arg(bufferUs)));
     }

@@ -45,7 +45,8 @@ constexpr int kFadeBlocksPerSecond = 200; // 5 ms
 // The server is asked for early requests of this size: it asks for more each
 // time this much has played, and keeps no more than this in the sink
 // (PulseAudio sets the sink's latency to it, PipeWire its cycle to at most
-// it), however long the queue ahead of the sink.
+// it, where its smallest cycle allows), however long the queue ahead of the
+// sink.
 constexpr pa_usec_t kRequestUs = 6000;
 // A new sound overwrites what is queued of the old one, but for what the
 // sink may hold, and for this much more, which passes on the new samples'
@@ -251,15 +252,15 @@ private:
     void heardNow() { m_heard = Clock::now(); }
 
     // Whether the server owes an answer now: while connecting, while the
-    // output opens, while a new sound waits for its timing and while a sound
-    // plays (it asks for the next samples every few milliseconds). Not while
-    // it captures: a source may hand on what it records in blocks of
-    // seconds, as a sink's monitor does while nothing plays at a short
-    // latency.
+    // output opens, while it is asked for its timing or its sink's latency,
+    // and while a sound plays (it asks for the next samples every few
+    // milliseconds). Not while it captures: a source may hand on what it
+    // records in blocks of seconds, as a sink's monitor does while nothing
+    // plays at a short latency.
     bool owed() const
     {
         if (m_phase == Phase::Connecting || (m_phase == Phase::Ready && m_rate == 0) ||
-            m_timingAsked)
+            m_timingAsked || m_sinkAsked)
             return true;
         return m_output && (!m_outputReady || (m_mixer && m_mixer->sounding()));
     }
@@ -377,7 +378,7 @@ private:
         case PA_STREAM_READY:
             e->m_outputReady = true;
             e->readGrantedBuffer();
-            e->askSinkLatency();
+            e->askSinkLatency(true);
             break;
         case PA_STREAM_FAILED:
         case PA_STREAM_TERMINATED:
@@ -399,16 +400,21 @@ private:
 
     // A sink of fixed latency holds more than it is asked to; PulseAudio
     // tells how much (PipeWire's Pulse server tells 0, and runs its cycle at
-    // what was asked). Asked again where the stream moves to another sink.
-    void askSinkLatency()
+    // no more than what was asked). A suspended sink tells 0 too, so it is asked
+    // again as the stream starts to play, and where it moves to another
+    // sink, which forgets the old sink's word.
+    void askSinkLatency(bool forget)
     {
         if (m_sinkAsked) {
             pa_operation_cancel(m_sinkAsked);
             pa_operation_unref(std::exchange(m_sinkAsked, nullptr));
         }
-        m_sinkHoldsUs = kUnknownUs;
+        if (forget)
+            m_sinkHoldsUs = kUnknownUs;
         m_sinkAsked = pa_context_get_sink_info_by_index(
             m_context, pa_stream_get_device_index(m_output), &PulseEngine::onSinkLatency, this);
+        if (!m_sinkAsked && m_sinkHoldsUs == kUnknownUs)
+            m_sinkHoldsUs = 0; // what the stream asked for holds
     }
 
     static void onSinkLatency(pa_context *, const pa_sink_info *sink, int last, void *self)
@@ -416,16 +422,20 @@ private:
         auto *e = static_cast<PulseEngine *>(self);
         e->heardNow();
         if (sink)
-            e->m_sinkHoldsUs = sink->configured_latency;
+            e->m_sinkHoldsUs =
+                sink->configured_latency == PA_USEC_INVALID ? 0 : sink->configured_latency;
         else if (last && e->m_sinkHoldsUs == kUnknownUs)
-            e->m_sinkHoldsUs = 0; // gone meanwhile: what the stream asked for holds
+            e->m_sinkHoldsUs = 0; // gone meanwhile
         if (last && e->m_sinkAsked)
             pa_operation_unref(std::exchange(e->m_sinkAsked, nullptr));
     }
 
     static void onMoved(pa_stream *, void *self)
     {
-        static_cast<PulseEngine *>(self)->askSinkLatency();
+        auto *e = static_cast<PulseEngine *>(self);
+        e->heardNow();
+        e->readGrantedBuffer();
+        e->askSinkLatency(true);
     }
 
     static void onBufferGranted(pa_stream *, int, void *self)
@@ -512,6 +522,7 @@ private:
             m_corked = false;
             if (pa_operation *o = pa_stream_cork(m_output, 0, nullptr, nullptr))
                 pa_operation_unref(o);
+            askSinkLatency(false);
         }
         if (first && m_link.callbacks().started) {
             start.writtenNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -675,9 +686,8 @@ private:
 
     // The new sound's samples are made: it replaces what rings. Where it
     // overwrites what is queued, only after the server has told afresh how
-    // far it has read: PipeWire's Pulse server reads ahead of what was last
-    // told by more than the margin, and overwriting what it has read leaves
-    // a gap.
+    // far it has played: what plays, guessed on from an older word, drifts
+    // from what does.
     static void onRendered(pa_mainloop_api *, pa_io_event *, int, pa_io_event_flags_t, void *self)
     {
         auto *e = static_cast<PulseEngine *>(self);
