@@ -400,9 +400,9 @@ private:
 
     // A sink of fixed latency holds more than it is asked to; PulseAudio
     // tells how much (PipeWire's Pulse server tells 0, and runs its cycle at
-    // no more than what was asked). A suspended sink tells 0 too, so it is asked
-    // again as the stream starts to play, and where it moves to another
-    // sink, which forgets the old sink's word.
+    // no more than what was asked). A suspended sink tells 0 too, so it is
+    // asked again as the stream starts to play, and where the stream moves
+    // to another sink, which forgets the old sink's word.
     void askSinkLatency(bool forget)
     {
         if (m_sinkAsked) {
