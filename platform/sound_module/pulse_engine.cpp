@@ -295,6 +295,15 @@ private:
 
     // --- output ---
 
+    // A question whose answer is no longer wanted: its callback never comes.
+    static void cancel(pa_operation *&asked)
+    {
+        if (asked) {
+            pa_operation_cancel(asked);
+            pa_operation_unref(std::exchange(asked, nullptr));
+        }
+    }
+
     pa_sample_spec sampleFormat() const { return {PA_SAMPLE_FLOAT32NE, std::uint32_t(m_rate), 1}; }
 
     void openOutput()
@@ -349,11 +358,8 @@ private:
         pa_stream_set_write_callback(m_output, nullptr, nullptr);
         pa_stream_set_underflow_callback(m_output, nullptr, nullptr);
         pa_stream_set_moved_callback(m_output, nullptr, nullptr);
-        for (pa_operation **asked : {&m_timingAsked, &m_sinkAsked})
-            if (*asked) {
-                pa_operation_cancel(*asked);
-                pa_operation_unref(std::exchange(*asked, nullptr));
-            }
+        cancel(m_timingAsked);
+        cancel(m_sinkAsked);
         // Nothing is queued any more: what waited for the timing starts the
         // next stream.
         if (m_arriving && m_mixer) {
@@ -405,10 +411,7 @@ private:
     // to another sink, which forgets the old sink's word.
     void askSinkLatency(bool forget)
     {
-        if (m_sinkAsked) {
-            pa_operation_cancel(m_sinkAsked);
-            pa_operation_unref(std::exchange(m_sinkAsked, nullptr));
-        }
+        cancel(m_sinkAsked);
         if (forget)
             m_sinkHoldsUs = kUnknownUs;
         m_sinkAsked = pa_context_get_sink_info_by_index(
